@@ -1,0 +1,18 @@
+# The module graph: the platform first, the game on top, the app last.
+pv_module(pv_core platform/core nlohmann_json::nlohmann_json spdlog::spdlog Threads::Threads)
+target_compile_definitions(pv_core PUBLIC PV_DATA_DIR="${PV_DATA_DIR}")
+pv_module(pv_data platform/data pv_core)
+pv_module(pv_store platform/store pv_core SQLite::SQLite3)
+pv_module(pv_physics platform/physics pv_data box2d::box2d)
+pv_module(pv_input platform/input pv_core)
+pv_module(pv_render platform/render pv_data pv_input SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf)
+pv_module(pv_tween platform/tween pv_core)
+pv_module(pv_ui platform/ui pv_render pv_tween pv_input)
+pv_module(pv_rig platform/rig pv_render)
+pv_module(pv_audio platform/audio pv_core SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+pv_module(pv_device platform/device pv_core SDL2::SDL2)
+pv_module(pv_platform_services platform/services pv_store CURL::libcurl)
+add_library(pv_platform INTERFACE)
+target_link_libraries(pv_platform INTERFACE pv_core pv_data pv_store pv_physics pv_input pv_render pv_tween pv_ui pv_rig
+  pv_audio pv_device pv_platform_services)
+pv_module(pv_app app pv_platform CLI11::CLI11)

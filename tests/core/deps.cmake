@@ -1,0 +1,1 @@
+pv_test(core pv_data)

@@ -15,4 +15,19 @@ pv_module(pv_platform_services platform/services pv_store CURL::libcurl)
 add_library(pv_platform INTERFACE)
 target_link_libraries(pv_platform INTERFACE pv_core pv_data pv_store pv_physics pv_input pv_render pv_tween pv_ui pv_rig
   pv_audio pv_device pv_platform_services)
-pv_module(pv_app app pv_platform CLI11::CLI11)
+
+
+# The game itself: its subsystems call each other both ways, so they form one library.
+file(GLOB_RECURSE pv_game_srcs CONFIGURE_DEPENDS
+  "${CMAKE_SOURCE_DIR}/src/level/*.cpp" "${CMAKE_SOURCE_DIR}/src/drawing/*.cpp"
+  "${CMAKE_SOURCE_DIR}/src/actors/*.cpp" "${CMAKE_SOURCE_DIR}/src/progress/*.cpp"
+  "${CMAKE_SOURCE_DIR}/src/screens/*.cpp" "${CMAKE_SOURCE_DIR}/src/services/*.cpp")
+if(pv_game_srcs)
+  add_library(pv_game STATIC ${pv_game_srcs})
+  target_include_directories(pv_game PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(pv_game PUBLIC pv_platform)
+else()
+  add_library(pv_game INTERFACE)
+  target_link_libraries(pv_game INTERFACE pv_platform)
+endif()
+pv_module(pv_app app pv_game CLI11::CLI11)

@@ -1,6 +1,114 @@
-// Placeholder until the runner lands.
+// Command line of the game: the windowed game, headless runs and the profile tool.
 #include "app/app.h"
 
+#include <SDL.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/profile_tool.h"
+#include "app/runner.h"
+#include "platform/core/log.h"
+#include "platform/core/paths.h"
+
 namespace pv {
-int RunApp(int, char**) { return 0; }
+
+namespace {
+
+std::filesystem::path DefaultSaveDir() {
+    char* pref = SDL_GetPrefPath("Pelvoran", "Pelvoran");
+    if (!pref) return std::filesystem::current_path() / "pelvoran-save";
+    std::filesystem::path dir(pref);
+    SDL_free(pref);
+    return dir;
+}
+
+bool ReadSettings(const std::string& path, nlohmann::json& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot open settings file " + path;
+        return false;
+    }
+    try {
+        out = nlohmann::json::parse(in);
+    } catch (const std::exception& e) {
+        error = path + ": " + e.what();
+        return false;
+    }
+    if (!out.is_object()) {
+        error = path + ": settings must be a JSON object";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+    CLI::App app{"Pelvoran: draw one line, shield the dog from the bees."};
+    app.set_version_flag("--version", "Pelvoran 0.1");
+
+    PlatformConfig config;
+    RunOptions options;
+    std::string profileDir, settingsPath, dataDir, logFile, logLevel = "info";
+    long long seed = -1;
+
+    app.add_flag("--headless", config.headless, "Run without a window, at a fixed 1/60 s frame clock");
+    app.add_option("--seed", seed, "Seed of the run's random numbers (headless default 1)")->check(CLI::NonNegativeNumber);
+    app.add_option("--profile", profileDir, "Folder of the player's save data (default: the platform's)");
+    app.add_option("--max-seconds", options.maxSeconds, "Stop after this many seconds of frame clock (exit 0)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--script", options.scriptPath, "Input script (JSON) to play")->check(CLI::ExistingFile);
+    app.add_option("--until", options.until, "Stop at the first event line of this kind (or kind:name)");
+    app.add_option("--start-level", options.startLevel, "Go straight into a level: normal:N, hard:N or boss:N");
+    app.add_option("--scene", options.scene, "Start with this scene instead of the first scene");
+    app.add_option("--screenshot", config.screenshotPath, "When the run ends, save the last frame as a PNG");
+    app.add_option("--settings", settingsPath, "JSON settings of the stand-in services and devices")
+        ->check(CLI::ExistingFile);
+    app.add_option("--data", dataDir, "Folder of the game data (default: found next to the program)");
+    app.add_option("--log-file", logFile, "Write the debug log to this file instead of stderr");
+    app.add_option("--log-level", logLevel, "Debug log level: debug, info, warn, error, off")
+        ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
+
+    auto* profileCmd = app.add_subcommand("profile", "Inspect or edit a player's save: dump | set KEY (--int N | --text S) | delete KEY");
+    std::string subProfileDir;
+    profileCmd->add_option("--profile", subProfileDir, "Folder of the player's save data");
+    profileCmd->prefix_command();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+
+    SetLogLevel(logLevel);
+    if (!logFile.empty()) SetLogFile(logFile);
+
+    if (*profileCmd) {
+        std::vector<std::string> profileArgs = profileCmd->remaining();
+        std::string dir = !subProfileDir.empty() ? subProfileDir : profileDir;
+        return RunProfileTool(dir.empty() ? DefaultSaveDir() : std::filesystem::path(dir), profileArgs, std::cout,
+                              std::cerr);
+    }
+
+    if (!settingsPath.empty()) {
+        std::string error;
+        if (!ReadSettings(settingsPath, config.settings, error)) {
+            std::cerr << "pelvoran: " << error << "\n";
+            return 2;
+        }
+    }
+    config.seed = seed >= 0 ? static_cast<uint64_t>(seed)
+                            : (config.headless ? 1u
+                                               : static_cast<uint64_t>(
+                                                     std::chrono::system_clock::now().time_since_epoch().count()));
+    config.dataDir = FindDataDir(dataDir);
+    config.saveDir = profileDir.empty() ? DefaultSaveDir() : std::filesystem::path(profileDir);
+    SetSaveDir(config.saveDir);
+    return RunGame(config, options);
+}
+
 }  // namespace pv

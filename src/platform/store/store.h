@@ -9,6 +9,9 @@
 
 namespace pv {
 
+// The player's profile database inside the save folder; the game and the profile tool both use this name.
+inline constexpr const char* kProfileFileName = "profile.db";
+
 class Store {
 public:
     struct Entry {
@@ -31,8 +34,11 @@ public:
 
 // A store that lives in memory only (tests).
 std::unique_ptr<Store> MakeMemoryStore();
-// The SQLite store at `path`; an unreadable or corrupt file is moved aside and a fresh one started.
-// Null only when no database can be created at all (the error says why).
+// The SQLite store at `path`; an unreadable or corrupt file is moved aside to
+// "<name>.corrupt-<UTC timestamp>" (kept for inspection) and a fresh one started. Every write is durable
+// when the call returns. The parent folder is created if missing.
+// Null only when no database can be created at all, or the file is merely busy or not accessible (it is
+// then left untouched); the error says why.
 std::unique_ptr<Store> OpenSqliteStore(const std::string& path, std::string& error);
 
 // The world's store, found with world.GetModule<StoreModule>().

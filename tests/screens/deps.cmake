@@ -1,0 +1,1 @@
+pv_test(screens pv_game)

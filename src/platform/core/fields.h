@@ -78,7 +78,9 @@ struct FieldTraits<std::vector<T>> {
         std::vector<T> out(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             if (!FieldTraits<T>::FromJson(out[i], j[i], r, error)) {
-                error = "[" + std::to_string(i) + "]: " + error;
+                std::string where = "[";
+                where.append(std::to_string(i)).append("]: ").append(error);
+                error = std::move(where);
                 return false;
             }
         }

@@ -1,0 +1,422 @@
+// Drawing over one SDL renderer: sprite rasters per size, quads, geometry, polylines, text and clips.
+#include "platform/render/painter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "platform/core/log.h"
+
+namespace pv {
+
+namespace {
+
+// Sizes rise in steps of at most about 6 %, so an animated size reuses a handful of rasters.
+int QuantizeSize(int v) {
+    v = std::clamp(v, 1, 4096);
+    if (v <= 16) return 16;
+    int p = 1;
+    while (p * 2 <= v)
+        p *= 2;
+    int step = std::max(4, p / 16);
+    return std::min(4096, (v + step - 1) / step * step);
+}
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
+
+SDL_Color ToSdl(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- context
+
+RenderContext::RenderContext(SDL_Renderer* renderer, SpriteLibrary& sprites, FontRegistry& fonts)
+    : renderer_(renderer), sprites_(sprites), text_(fonts, renderer) {
+    SDL_RendererInfo info;
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+namespace {
+
+template <class List>
+void DestroyAll(List& list) {
+    for (auto& [key, r] : list) {
+        if (r.texture) SDL_DestroyTexture(r.texture);
+        if (r.surface) SDL_FreeSurface(r.surface);
+    }
+    list.clear();
+}
+
+template <class List, class Map>
+void Trim(List& list, Map& map, size_t max) {
+    while (list.size() > max) {
+        auto& r = list.back().second;
+        if (r.texture) SDL_DestroyTexture(r.texture);
+        if (r.surface) SDL_FreeSurface(r.surface);
+        map.erase(list.back().first);
+        list.pop_back();
+    }
+}
+
+// Scales an ARGB8888 surface to outW × outH, rotates and flips it about its centre, with bilinear sampling
+// on premultiplied colour, into the rotated bounding box. `angleDeg` is counter-clockwise as seen.
+SDL_Surface* RotateSurface(SDL_Surface* src, int outW, int outH, float angleDeg, bool flipX, bool flipY) {
+    float a = angleDeg * kDeg2Rad, c = std::cos(a), s = std::sin(a);
+    int w = outW, h = outH;
+    float kx = static_cast<float>(src->w) / static_cast<float>(outW);
+    float ky = static_cast<float>(src->h) / static_cast<float>(outH);
+    int bw = static_cast<int>(std::ceil(std::fabs(w * c) + std::fabs(h * s) - 1e-3f));
+    int bh = static_cast<int>(std::ceil(std::fabs(w * s) + std::fabs(h * c) - 1e-3f));
+    SDL_Surface* dst =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, bw), std::max(1, bh), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) return nullptr;
+    const Uint8* sp = static_cast<const Uint8*>(src->pixels);
+    Uint8* dp = static_cast<Uint8*>(dst->pixels);
+    int sw = src->w, sh = src->h;
+    float dcx = dst->w * 0.5f, dcy = dst->h * 0.5f;
+    auto fetch = [&](int x, int y, float* out) {
+        if (x < 0 || y < 0 || x >= sw || y >= sh) {
+            out[0] = out[1] = out[2] = out[3] = 0;
+            return;
+        }
+        const Uint8* p = sp + y * src->pitch + x * 4;
+        float al = p[3] / 255.0f;
+        out[0] = p[0] * al, out[1] = p[1] * al, out[2] = p[2] * al, out[3] = p[3];
+    };
+    for (int y = 0; y < dst->h; ++y) {
+        Uint8* row = dp + y * dst->pitch;
+        for (int x = 0; x < dst->w; ++x) {
+            float dx = x + 0.5f - dcx, dy = y + 0.5f - dcy;
+            // Inverse rotation back into the source (a counter-clockwise turn on a y-down grid).
+            float sx = dx * c - dy * s, sy = dx * s + dy * c;
+            if (flipX) sx = -sx;
+            if (flipY) sy = -sy;
+            sx = (sx + w * 0.5f) * kx - 0.5f, sy = (sy + h * 0.5f) * ky - 0.5f;
+            int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+            float fx = sx - x0, fy = sy - y0;
+            Uint8* o = row + x * 4;
+            if (x0 < -1 || y0 < -1 || x0 >= sw || y0 >= sh) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+                continue;
+            }
+            float p00[4], p10[4], p01[4], p11[4];
+            fetch(x0, y0, p00), fetch(x0 + 1, y0, p10), fetch(x0, y0 + 1, p01), fetch(x0 + 1, y0 + 1, p11);
+            float v[4];
+            for (int k = 0; k < 4; ++k)
+                v[k] = (p00[k] * (1 - fx) + p10[k] * fx) * (1 - fy) + (p01[k] * (1 - fx) + p11[k] * fx) * fy;
+            float al = v[3] / 255.0f;
+            for (int k = 0; k < 3; ++k)
+                o[k] = al > 1e-4f ? static_cast<Uint8>(std::min(255.0f, v[k] / al + 0.5f)) : 0;
+            o[3] = static_cast<Uint8>(std::min(255.0f, v[3] + 0.5f));
+        }
+    }
+    return dst;
+}
+
+}  // namespace
+
+RenderContext::~RenderContext() {
+    text_.Clear();
+    DestroyAll(rasterLru_);
+    DestroyAll(rotatedLru_);
+}
+
+RenderContext::Raster* RenderContext::FindRaster(const SpriteAsset& sprite, int pixelW, int pixelH) {
+    int w = QuantizeSize(pixelW), h = QuantizeSize(pixelH);
+    std::string key = sprite.name + "@" + std::to_string(w) + "x" + std::to_string(h);
+    if (auto it = rasters_.find(key); it != rasters_.end()) {
+        rasterLru_.splice(rasterLru_.begin(), rasterLru_, it->second);
+        return &it->second->second;
+    }
+    Raster r;
+    r.w = w, r.h = h;
+    SDL_RWops* rw = SDL_RWFromConstMem(sprite.svg.data(), static_cast<int>(sprite.svg.size()));
+    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (surf) {
+        r.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+        if (software_) r.surface = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surf);
+    }
+    if (r.texture) {
+        SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(r.texture, SDL_ScaleModeLinear);
+    } else {
+        LogWarn(Format("sprite '{}' cannot be rasterised: {}", sprite.name, SDL_GetError()));
+    }
+    rasterLru_.emplace_front(key, r);
+    rasters_[key] = rasterLru_.begin();
+    Raster* out = &rasterLru_.front().second;
+    Trim(rasterLru_, rasters_, 384);
+    return out;
+}
+
+SDL_Texture* RenderContext::SpriteTexture(const SpriteAsset& sprite, int pixelW, int pixelH) {
+    return FindRaster(sprite, pixelW, pixelH)->texture;
+}
+
+SDL_Texture* RenderContext::RotatedSpriteTexture(const SpriteAsset& sprite, int pixelW, int pixelH,
+                                                 int angleStep, bool flipX, bool flipY, Vec2& rotatedSize) {
+    pixelW = std::clamp(pixelW, 1, 4096), pixelH = std::clamp(pixelH, 1, 4096);
+    RotatedKey key{&sprite, pixelW, pixelH, angleStep, (flipX ? 1 : 0) | (flipY ? 2 : 0)};
+    if (auto it = rotated_.find(key); it != rotated_.end()) {
+        rotatedLru_.splice(rotatedLru_.begin(), rotatedLru_, it->second);
+        Raster& r = it->second->second;
+        rotatedSize = {static_cast<float>(r.w), static_cast<float>(r.h)};
+        return r.texture;
+    }
+    Raster* base = FindRaster(sprite, pixelW, pixelH);
+    if (!base->surface) return nullptr;
+    Raster r;
+    if (SDL_Surface* rot =
+            RotateSurface(base->surface, pixelW, pixelH, static_cast<float>(angleStep), flipX, flipY)) {
+        r.texture = SDL_CreateTextureFromSurface(renderer_, rot);
+        r.w = rot->w, r.h = rot->h;
+        SDL_FreeSurface(rot);
+    }
+    if (r.texture) {
+        SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(r.texture, SDL_ScaleModeLinear);
+    }
+    rotatedSize = {static_cast<float>(r.w), static_cast<float>(r.h)};
+    rotatedLru_.emplace_front(key, r);
+    rotated_[key] = rotatedLru_.begin();
+    SDL_Texture* out = r.texture;
+    Trim(rotatedLru_, rotated_, 2048);
+    return out;
+}
+
+// ---------------------------------------------------------------- painter
+
+SDL_Texture* Painter::SvgTexture(const std::string& name, int pixelW, int pixelH) {
+    SpriteRef s = ctx_.sprites().Get(name);
+    return s ? ctx_.SpriteTexture(*s.asset, pixelW, pixelH) : nullptr;
+}
+
+bool Painter::ClippedOut() const {
+    return !clips_.empty() && clips_.back().Empty();
+}
+
+void Painter::DrawTexture(SDL_Texture* texture, const RectF& dst, float rotation, Color tint, bool flipX,
+                          bool flipY, const RectF* uv, Vec2 pivot) {
+    if (!texture || dst.Empty() || tint.a <= 0 || ClippedOut()) return;
+    SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_Rect src;
+    SDL_Rect* srcp = nullptr;
+    if (uv) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        src = {static_cast<int>(std::lround(uv->x * tw)), static_cast<int>(std::lround(uv->y * th)),
+               static_cast<int>(std::lround(uv->w * tw)), static_cast<int>(std::lround(uv->h * th))};
+        if (src.w <= 0 || src.h <= 0) return;
+        srcp = &src;
+    }
+    SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+    SDL_FPoint center{pivot.x * dst.w, pivot.y * dst.h};
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(sdl(), texture, srcp, &d, -rotation, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Painter::DrawSprite(const SpriteAsset& sprite, const RectF& dst, float rotation, Color tint, bool flipX,
+                         bool flipY, const RectF* uv, Vec2 pivot) {
+    if (dst.Empty() || tint.a <= 0 || ClippedOut()) return;
+    // Raster at the size the whole sprite would have, so a partial (filled) draw stays sharp.
+    float fw = uv && uv->w > 0 ? dst.w / uv->w : dst.w;
+    float fh = uv && uv->h > 0 ? dst.h / uv->h : dst.h;
+    int pw = static_cast<int>(std::ceil(std::fabs(fw))), ph = static_cast<int>(std::ceil(std::fabs(fh)));
+    float turns = rotation / 360.0f;
+    int step = static_cast<int>(std::lround((turns - std::floor(turns)) * 360.0f)) % 360;
+    bool small = pw * ph <= 512 * 512;
+    if (ctx_.software() && !uv && small) {
+        // Exactly the drawn size, already turned: the software renderer then only blends.
+        int ew = std::max(1, static_cast<int>(std::lround(dst.w))),
+            eh = std::max(1, static_cast<int>(std::lround(dst.h)));
+        Vec2 rotatedSize;
+        SDL_Texture* tex = ctx_.RotatedSpriteTexture(sprite, ew, eh, step, flipX, flipY, rotatedSize);
+        if (tex) {
+            // The rotated raster is centred where the rotated rectangle's centre lands.
+            float a = static_cast<float>(step) * kDeg2Rad, c = std::cos(a), s = std::sin(a);
+            Vec2 p{dst.x + pivot.x * dst.w, dst.y + pivot.y * dst.h};
+            Vec2 d = Vec2{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f} - p;
+            Vec2 centre = p + Vec2{d.x * c + d.y * s, -d.x * s + d.y * c};
+            DrawTexture(tex,
+                        {std::round(centre.x - rotatedSize.x * 0.5f),
+                         std::round(centre.y - rotatedSize.y * 0.5f), rotatedSize.x, rotatedSize.y},
+                        0, tint);
+            return;
+        }
+    }
+    SDL_Texture* tex = ctx_.SpriteTexture(sprite, pw, ph);
+    DrawTexture(tex, dst, rotation, tint, flipX, flipY, uv, pivot);
+}
+
+void Painter::FillRect(const RectF& rect, Color color) {
+    if (rect.Empty() || color.a <= 0 || ClippedOut()) return;
+    SDL_Color c = ToSdl(color);
+    // Opaque fills need no blending (much cheaper on the software renderer).
+    SDL_SetRenderDrawBlendMode(sdl(), c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl(), c.r, c.g, c.b, c.a);
+    SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderFillRectF(sdl(), &r);
+    SDL_SetRenderDrawBlendMode(sdl(), SDL_BLENDMODE_BLEND);
+}
+
+void Painter::DrawGeometry(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                           SDL_Texture* texture) {
+    if (vertices.empty() || ClippedOut()) return;
+    std::vector<SDL_Vertex> v(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i)
+        v[i] = {{vertices[i].position.x, vertices[i].position.y},
+                ToSdl(vertices[i].color),
+                {vertices[i].uv.x, vertices[i].uv.y}};
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_RenderGeometry(sdl(), texture, v.data(), static_cast<int>(v.size()),
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+void Painter::DrawPolyline(const std::vector<Vec2>& input, float widthStart, float widthEnd, Color colorStart,
+                           Color colorEnd, bool loop, int capSegments) {
+    if (ClippedOut()) return;
+    std::vector<Vec2> pts;
+    pts.reserve(input.size() + 1);
+    for (Vec2 p : input)
+        if (pts.empty() || (p - pts.back()).SqrLength() > 1e-4f) pts.push_back(p);
+    if (loop && pts.size() > 2 && (pts.front() - pts.back()).SqrLength() > 1e-4f) pts.push_back(pts.front());
+    if (pts.size() < 2) return;
+
+    std::vector<float> along(pts.size(), 0);
+    for (size_t i = 1; i < pts.size(); ++i)
+        along[i] = along[i - 1] + Vec2::Distance(pts[i - 1], pts[i]);
+    float total = std::max(along.back(), 1e-6f);
+
+    std::vector<Vertex> verts;
+    std::vector<int> idx;
+    verts.reserve(pts.size() * 4);
+    idx.reserve(pts.size() * 12);
+    auto at = [&](size_t i, float& w, Color& c) {
+        float t = along[i] / total;
+        w = std::max(0.0f, LerpUnclamped(widthStart, widthEnd, t));
+        c = Color::Lerp(colorStart, colorEnd, t);
+    };
+    auto disc = [&](Vec2 centre, float radius, Color c) {
+        if (radius < 0.5f) return;
+        int segs = std::clamp(static_cast<int>(radius * 0.8f), 6, 24);
+        int base = static_cast<int>(verts.size());
+        verts.push_back({centre, c, {}});
+        for (int k = 0; k < segs; ++k) {
+            float a = 2 * kPi * static_cast<float>(k) / static_cast<float>(segs);
+            verts.push_back({centre + Vec2{std::cos(a), std::sin(a)} * radius, c, {}});
+        }
+        for (int k = 0; k < segs; ++k) {
+            idx.push_back(base);
+            idx.push_back(base + 1 + k);
+            idx.push_back(base + 1 + (k + 1) % segs);
+        }
+    };
+    // One strip with mitred joins where the line bends gently; where it turns sharply the strip breaks
+    // and a round join covers the corner (a long mitre would spike out).
+    size_t n = pts.size();
+    bool closed = loop && n > 3;
+    auto dir = [&](size_t i) { return (pts[i + 1] - pts[i]).Normalized(); };
+    int prevL = -1, prevR = -1;
+    for (size_t i = 0; i < n; ++i) {
+        float w;
+        Color c;
+        at(i, w, c);
+        float half = w * 0.5f;
+        bool hasPrev = i > 0 || closed, hasNext = i + 1 < n || closed;
+        Vec2 dPrev = hasPrev ? dir(i > 0 ? i - 1 : n - 2) : Vec2{};
+        Vec2 dNext = hasNext ? dir(i + 1 < n ? i : 0) : Vec2{};
+        if (!hasPrev) dPrev = dNext;
+        if (!hasNext) dNext = dPrev;
+        Vec2 nPrev{-dPrev.y, dPrev.x}, nNext{-dNext.y, dNext.x};
+        Vec2 m = (nPrev + nNext).Normalized();
+        float cosHalf = Vec2::Dot(m, nNext);
+        bool sharp = cosHalf < 0.8f;  // turning by more than about 74°
+        if (!sharp) {
+            Vec2 off = m * (half / std::max(cosHalf, 1e-3f));
+            int l = static_cast<int>(verts.size());
+            verts.push_back({pts[i] + off, c, {}});
+            verts.push_back({pts[i] - off, c, {}});
+            if (prevL >= 0)
+                for (int k : {prevL, prevR, l, prevR, l + 1, l})
+                    idx.push_back(k);
+            prevL = l, prevR = l + 1;
+        } else {
+            int l = static_cast<int>(verts.size());
+            verts.push_back({pts[i] + nPrev * half, c, {}});
+            verts.push_back({pts[i] - nPrev * half, c, {}});
+            if (prevL >= 0)
+                for (int k : {prevL, prevR, l, prevR, l + 1, l})
+                    idx.push_back(k);
+            verts.push_back({pts[i] + nNext * half, c, {}});
+            verts.push_back({pts[i] - nNext * half, c, {}});
+            prevL = l + 2, prevR = l + 3;
+            disc(pts[i], half, c);
+        }
+    }
+    if (!closed && capSegments > 0) {
+        float w;
+        Color c;
+        at(0, w, c);
+        disc(pts.front(), w * 0.5f, c);
+        at(n - 1, w, c);
+        disc(pts.back(), w * 0.5f, c);
+    }
+    DrawGeometry(verts, idx);
+}
+
+void Painter::DrawText(const TextLayout& layout, const RectF& box, Color tint) {
+    if (ClippedOut()) return;
+    int a = static_cast<int>(layout.align);
+    int h = a % 3, v = a / 3;
+    float top = v == 0   ? box.y
+                : v == 1 ? box.y + (box.h - layout.size.y) * 0.5f
+                         : box.y + box.h - layout.size.y;
+    for (const TextLine& line : layout.lines) {
+        float left = h == 0   ? box.x
+                     : h == 1 ? box.x + (box.w - line.width) * 0.5f
+                              : box.x + box.w - line.width;
+        for (size_t i = line.firstRun; i < line.firstRun + line.runCount; ++i) {
+            const TextRun& run = layout.runs[i];
+            if (!run.texture) continue;
+            Color c{run.color.r * tint.r, run.color.g * tint.g, run.color.b * tint.b, run.color.a * tint.a};
+            RectF r{std::round(left + run.rect.x), std::round(top + run.rect.y), run.rect.w, run.rect.h};
+            DrawTexture(run.texture.get(), r, 0, c);
+        }
+    }
+}
+
+void Painter::PushClip(const RectF& rect) {
+    clips_.push_back(clips_.empty() ? rect : RectF::Intersect(clips_.back(), rect));
+    ApplyClip();
+}
+
+void Painter::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    ApplyClip();
+}
+
+void Painter::ApplyClip() {
+    if (clips_.empty() || clips_.back().Empty()) {
+        SDL_RenderSetClipRect(sdl(), nullptr);
+        return;
+    }
+    const RectF& c = clips_.back();
+    int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+    int x1 = static_cast<int>(std::ceil(c.x + c.w)), y1 = static_cast<int>(std::ceil(c.y + c.h));
+    SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(sdl(), &r);
+}
+
+}  // namespace pv

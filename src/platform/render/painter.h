@@ -1,0 +1,148 @@
+// The drawing API every presentation module uses: textured quads, geometry, text and clip rectangles,
+// all in target pixels (origin top left, y down), over one SDL renderer with its texture caches.
+//
+// Rotations are degrees counter-clockwise as the player sees them (the same sense as world and
+// reference rotations), about the destination rectangle's centre unless a pivot is given.
+#pragma once
+
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/sprite.h"
+#include "platform/render/text.h"
+#include "platform/render/view.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace pv {
+
+class SpriteLibrary;
+
+struct Vertex {
+    Vec2 position;  // target pixels
+    Color color = Color::White();
+    Vec2 uv;  // 0..1 over the texture; ignored without one
+};
+
+// One SDL renderer and what is cached for it: sprite rasters per size, text layouts and run textures.
+class RenderContext {
+public:
+    RenderContext(SDL_Renderer* renderer, SpriteLibrary& sprites, FontRegistry& fonts);
+    ~RenderContext();
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    SpriteLibrary& sprites() { return sprites_; }
+    TextEngine& text() { return text_; }
+
+    // The sprite rasterised near (pixelW × pixelH): sizes are rounded up to steps of about 6 %, so an
+    // animated size reuses a few rasters; null when the SVG cannot be rasterised.
+    SDL_Texture* SpriteTexture(const SpriteAsset& sprite, int pixelW, int pixelH);
+    size_t rasterCount() const { return rasters_.size(); }
+
+    // The software renderer scales and rotates every textured draw anew, which is slow; there sprites are
+    // drawn from rasters made once at exactly the drawn size, per 1° step and flip, kept here.
+    // `rotatedSize` gets the raster's size (the turned rectangle's bounding box).
+    bool software() const { return software_; }
+    SDL_Texture* RotatedSpriteTexture(const SpriteAsset& sprite, int pixelW, int pixelH, int angleStep,
+                                      bool flipX, bool flipY, Vec2& rotatedSize);
+
+private:
+    struct Raster {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* surface = nullptr;  // kept by software contexts, the source of rotated rasters
+        int w = 0, h = 0;
+    };
+    Raster* FindRaster(const SpriteAsset& sprite, int pixelW, int pixelH);
+
+    SDL_Renderer* renderer_;
+    SpriteLibrary& sprites_;
+    TextEngine text_;
+    bool software_ = false;
+    // Looked up for every sprite drawn on the software renderer, so the key is plain data.
+    struct RotatedKey {
+        const SpriteAsset* sprite;
+        int w, h, step, flips;
+        bool operator==(const RotatedKey&) const = default;
+    };
+    struct RotatedKeyHash {
+        size_t operator()(const RotatedKey& k) const {
+            size_t h = std::hash<const void*>()(k.sprite);
+            for (int v : {k.w, k.h, k.step, k.flips})
+                h = h * 1000003u ^ static_cast<size_t>(v);
+            return h;
+        }
+    };
+    using RasterList = std::list<std::pair<std::string, Raster>>;
+    using RotatedList = std::list<std::pair<RotatedKey, Raster>>;
+    RasterList rasterLru_;
+    RotatedList rotatedLru_;
+    std::unordered_map<std::string, RasterList::iterator> rasters_;
+    std::unordered_map<RotatedKey, RotatedList::iterator, RotatedKeyHash> rotated_;
+};
+
+class Painter {
+public:
+    Painter(RenderContext& context, const View& view) : ctx_(context), view_(view) {}
+
+    const View& view() const { return view_; }
+    RenderContext& context() { return ctx_; }
+    SDL_Renderer* sdl() const { return ctx_.sdl(); }
+
+    // --- textures
+    SDL_Texture* SpriteTexture(const SpriteAsset& sprite, int pixelW, int pixelH) {
+        return ctx_.SpriteTexture(sprite, pixelW, pixelH);
+    }
+    // By name (data/art/NAME.svg); null when missing.
+    SDL_Texture* SvgTexture(const std::string& name, int pixelW, int pixelH);
+
+    // --- drawing
+    // `uv` (0..1) selects part of the texture (fills); `pivot` is a fraction of dst (default centre).
+    void DrawTexture(SDL_Texture* texture, const RectF& dst, float rotation = 0, Color tint = Color::White(),
+                     bool flipX = false, bool flipY = false, const RectF* uv = nullptr,
+                     Vec2 pivot = {0.5f, 0.5f});
+    // Rasterises at the drawn size and draws.
+    void DrawSprite(const SpriteAsset& sprite, const RectF& dst, float rotation = 0,
+                    Color tint = Color::White(), bool flipX = false, bool flipY = false,
+                    const RectF* uv = nullptr, Vec2 pivot = {0.5f, 0.5f});
+    void FillRect(const RectF& rect, Color color);
+    // Triangles; `indices` may be empty (then every three vertices form one).
+    void DrawGeometry(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                      SDL_Texture* texture = nullptr);
+    // A stroked polyline with per-point width and colour interpolated from start to end, round joins and
+    // round caps (`capSegments` 0 gives butt ends).
+    void DrawPolyline(const std::vector<Vec2>& points, float widthStart, float widthEnd, Color colorStart,
+                      Color colorEnd, bool loop = false, int capSegments = 6);
+
+    // --- text
+    std::shared_ptr<const TextLayout> LayoutText(std::string_view text, const TextStyle& style) {
+        return ctx_.text().Layout(text, style);
+    }
+    // Aligns the layout inside `box` by its alignment; `tint` multiplies every run's colour.
+    void DrawText(const TextLayout& layout, const RectF& box, Color tint = Color::White());
+    void DrawText(std::string_view text, const TextStyle& style, const RectF& box) {
+        DrawText(*LayoutText(text, style), box);
+    }
+
+    // --- clipping: nested rectangles intersect; Pop restores the previous one.
+    void PushClip(const RectF& rect);
+    void PopClip();
+    const RectF* currentClip() const { return clips_.empty() ? nullptr : &clips_.back(); }
+
+private:
+    void ApplyClip();
+    bool ClippedOut() const;  // the current clip is empty: nothing shows
+    RenderContext& ctx_;
+    View view_;
+    std::vector<RectF> clips_;
+};
+
+}  // namespace pv

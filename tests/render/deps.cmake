@@ -1,0 +1,1 @@
+pv_test(render pv_render SDL2_image::SDL2_image)

@@ -1,0 +1,365 @@
+// UI module: layout, pointer routing, animators and drawing.
+#include "platform/ui/ui_module.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/input/input_module.h"
+#include "platform/render/render_module.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/layout_group.h"
+
+namespace pv {
+
+namespace {
+constexpr int kUiOverlayOrder = 0;
+// A press becomes a drag once it has moved this fraction of the screen height.
+constexpr float kDragThreshold = 0.012f;
+}  // namespace
+
+UiModule::UiModule(World& world) : world_(world) {
+    if (auto* render = world.GetModule<RenderModule>())
+        render->AddOverlay([this](Painter& p) { Draw(p); }, kUiOverlayOrder);
+}
+
+// ---- screen
+
+namespace {
+// The renderer's frame in screen pixels (origin bottom left).
+RectF ScreenFrame(World& world) {
+    auto* render = world.GetModule<RenderModule>();
+    if (!render) return {0, 0, kReferenceWidth, kReferenceHeight};
+    View v = render->ScreenView();
+    return {v.frame.x, v.targetHeight - v.frame.y - v.frame.h, v.frame.w, v.frame.h};
+}
+}  // namespace
+
+Vec2 UiModule::screenSize() const {
+    if (override_.x > 0 && override_.y > 0) return override_;
+    RectF f = ScreenFrame(world_);
+    return {f.w, f.h};
+}
+
+Vec2 UiModule::ScreenToUi(Vec2 s) const {
+    RectF f = ScreenFrame(world_);
+    Vec2 size = screenSize();
+    if (f.w <= 0 || f.h <= 0) return s;
+    return {(s.x - f.x) * size.x / f.w, (s.y - f.y) * size.y / f.h};
+}
+
+Vec2 UiModule::UiToScreen(Vec2 ui) const {
+    RectF f = ScreenFrame(world_);
+    Vec2 size = screenSize();
+    if (size.x <= 0 || size.y <= 0) return ui;
+    return {f.x + ui.x * f.w / size.x, f.y + ui.y * f.h / size.y};
+}
+
+// ---- registration
+
+void UiModule::AddCanvas(Canvas* c) {
+    for (auto& r : canvases_)
+        if (r.Get() == c) return;
+    canvases_.emplace_back(c);
+}
+
+void UiModule::RemoveCanvas(Canvas* c) {
+    std::erase_if(canvases_, [c](const Ref<Canvas>& r) { return !r || r.Get() == c; });
+}
+
+void UiModule::AddAnimator(Animator* a) {
+    for (auto& r : animators_)
+        if (r.Get() == a) return;
+    animators_.emplace_back(a);
+}
+
+void UiModule::RemoveAnimator(Animator* a) {
+    std::erase_if(animators_, [a](const Ref<Animator>& r) { return !r || r.Get() == a; });
+}
+
+std::vector<Canvas*> UiModule::RootCanvases() {
+    std::vector<Canvas*> out;
+    for (auto& r : canvases_) {
+        Canvas* c = r.Get();
+        if (c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
+}
+
+// ---- layout
+
+void UiModule::FitTree(Object* o) {
+    if (!o->activeInHierarchy()) return;
+    std::vector<Object*> kids;
+    for (auto& c : o->children())
+        kids.push_back(c.get());
+    for (Object* k : kids)
+        FitTree(k);
+    if (auto* g = o->GetComponent<LayoutGroup>(); g && g->enabled()) g->FitSelf();
+}
+
+void UiModule::LayoutTree(Object* o) {
+    if (!o->activeInHierarchy()) return;
+    if (auto* rt = o->GetComponent<RectTransform>()) rt->Sync();
+    if (auto* g = o->GetComponent<LayoutGroup>(); g && g->enabled()) g->PlaceChildren();
+    std::vector<Object*> kids;
+    for (auto& c : o->children())
+        kids.push_back(c.get());
+    for (Object* k : kids)
+        LayoutTree(k);
+}
+
+void UiModule::Layout() {
+    Vec2 screen = screenSize();
+    for (Canvas* c : RootCanvases()) {
+        c->ApplyScreen(screen);
+        FitTree(c->gameObject());
+        LayoutTree(c->gameObject());
+    }
+}
+
+// ---- the draw and hit list
+
+void UiModule::Walk(Object* o, WalkState s, size_t batch, std::vector<Batch>& out, bool isRoot) {
+    if (!o->activeInHierarchy()) return;
+    if (!isRoot) {
+        if (auto* c = o->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) {
+            out.push_back({c->sortingOrder, static_cast<int>(out.size()), {}});
+            batch = out.size() - 1;
+        }
+    }
+    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled()) {
+        s.alpha *= Clamp01(g->alpha);
+        s.blocks = s.blocks && g->blocksRaycasts;
+    }
+    for (auto& comp : o->components()) {
+        auto* t = dynamic_cast<UiPointerTarget*>(comp.get());
+        if (!t || !t->IsAlive() || !t->enabled()) continue;
+        float vs = t->VisualScale();
+        if (vs == 1) continue;
+        Vec2 c = o->transform().position().xy();
+        s.offset = s.offset + c * (1 - vs) * s.scale;
+        s.scale *= vs;
+    }
+    std::vector<Graphic*> graphics;
+    o->GetComponents<Graphic>(graphics);
+    for (Graphic* g : graphics) {
+        if (!g->enabled()) continue;
+        out[batch].entries.push_back({g, s.alpha, s.blocks, s.clipped, s.clip, s.offset, s.scale});
+    }
+    if (auto* m = o->GetComponent<RectMask>(); m && m->enabled()) {
+        if (auto* rt = o->GetComponent<RectTransform>()) {
+            RectF r = rt->WorldRect();
+            s.clip = s.clipped ? RectF::Intersect(s.clip, r) : r;
+            s.clipped = true;
+        }
+    }
+    for (auto& c : o->children())
+        Walk(c.get(), s, batch, out, false);
+}
+
+void UiModule::BuildBatches(std::vector<Batch>& out) {
+    out.clear();
+    for (Canvas* c : RootCanvases()) {
+        out.push_back({c->sortingOrder, static_cast<int>(out.size()), {}});
+        Walk(c->gameObject(), {}, out.size() - 1, out, true);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Batch& a, const Batch& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
+}
+
+Graphic* UiModule::RaycastTop(Vec2 p) {
+    std::vector<Batch> batches;
+    BuildBatches(batches);
+    for (auto b = batches.rbegin(); b != batches.rend(); ++b) {
+        for (auto e = b->entries.rbegin(); e != b->entries.rend(); ++e) {
+            if (!e->graphic->raycastTarget || !e->blocks) continue;
+            if (e->clipped && !(p.x >= e->clip.x && p.y >= e->clip.y && p.x <= e->clip.x + e->clip.w &&
+                                p.y <= e->clip.y + e->clip.h))
+                continue;
+            RectTransform* rt = e->graphic->rectTransform();
+            if (rt && rt->ContainsWorldPoint(p)) return e->graphic;
+        }
+    }
+    return nullptr;
+}
+
+UiPointerTarget* UiModule::ClickTargetOf(Object* o) {
+    for (; o; o = o->parent())
+        for (auto& c : o->components())
+            if (auto* t = dynamic_cast<UiPointerTarget*>(c.get());
+                t && t->IsAlive() && t->enabled() && t->HandlesClick())
+                return t;
+    return nullptr;
+}
+
+UiPointerTarget* UiModule::DragTargetOf(Object* o) {
+    for (; o; o = o->parent())
+        for (auto& c : o->components())
+            if (auto* t = dynamic_cast<UiPointerTarget*>(c.get());
+                t && t->IsAlive() && t->enabled() && t->HandlesDrag())
+                return t;
+    return nullptr;
+}
+
+UiPointerTarget* UiModule::ClickTargetAt(Vec2 p) {
+    Graphic* g = RaycastTop(p);
+    return g ? ClickTargetOf(g->gameObject()) : nullptr;
+}
+
+bool UiModule::IsPointerOverUi() {
+    auto* input = world_.GetModule<InputModule>();
+    if (!input) return false;
+    return RaycastTop(ScreenToUi(input->mousePosition())) != nullptr;
+}
+
+// ---- pointer routing
+
+PointerEvent UiModule::Event(Vec2 p) {
+    PointerEvent e{p, pressPos_, p - lastPos_};
+    lastPos_ = p;
+    return e;
+}
+
+void UiModule::PointerDown(Vec2 p) {
+    pointerHeld_ = true;
+    dragging_ = false;
+    pressPos_ = lastPos_ = p;
+    Graphic* g = RaycastTop(p);
+    Object* hit = g ? g->gameObject() : nullptr;
+    pressTarget_.Reset(ClickTargetOf(hit));
+    dragTarget_.Reset(DragTargetOf(hit));
+    if (UiPointerTarget* t = pressTarget_.Get()) t->OnPointerDown(Event(p));
+}
+
+void UiModule::PointerMove(Vec2 p) {
+    if (!pointerHeld_) return;
+    if (!dragging_ && dragTarget_ && Vec2::Distance(p, pressPos_) > kDragThreshold * screenSize().y) {
+        dragging_ = true;
+        // The drag takes the pointer: the pressed control lets go without a click.
+        if (UiPointerTarget* t = pressTarget_.Get()) t->OnPointerUp(Event(p));
+        pressTarget_.Reset();
+        if (UiPointerTarget* d = dragTarget_.Get()) d->OnBeginDrag(Event(p));
+    }
+    if (dragging_) {
+        if (UiPointerTarget* d = dragTarget_.Get()) d->OnDrag(Event(p));
+        return;
+    }
+    if (UiPointerTarget* t = pressTarget_.Get()) t->OnPressHover(ClickTargetAt(p) == t);
+    lastPos_ = p;
+}
+
+void UiModule::PointerUp(Vec2 p) {
+    if (!pointerHeld_) return;
+    pointerHeld_ = false;
+    if (dragging_) {
+        dragging_ = false;
+        if (UiPointerTarget* d = dragTarget_.Get()) d->OnEndDrag(Event(p));
+        dragTarget_.Reset();
+        return;
+    }
+    dragTarget_.Reset();
+    Ref<UiPointerTarget> target = pressTarget_;
+    pressTarget_.Reset();
+    if (!target) return;
+    bool inside = ClickTargetAt(p) == target.Get();
+    target->OnPointerUp(Event(p));
+    if (inside && target) target->OnPointerClick(Event(p));
+}
+
+void UiModule::RoutePointer() {
+    auto* input = world_.GetModule<InputModule>();
+    if (!input) return;
+    Vec2 p = ScreenToUi(input->mousePosition());
+    if (input->GetMouseButtonDown(0)) PointerDown(p);
+    if (input->GetMouseButton(0) && !input->GetMouseButtonDown(0)) PointerMove(p);
+    if (input->GetMouseButtonUp(0)) PointerUp(p);
+}
+
+bool UiModule::Tap(Object* o, std::string* why) {
+    auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    if (!o || !o->IsAlive() || !o->IsLive()) return fail("no such object");
+    if (!o->activeInHierarchy()) return fail("'" + o->Path() + "' is hidden");
+    UiPointerTarget* target = ClickTargetOf(o);
+    if (!target) return fail("'" + o->Path() + "' is not a control");
+    if (!target->IsInteractable()) return fail("'" + o->Path() + "' is not interactable");
+    Layout();
+    auto* rt = o->GetComponent<RectTransform>();
+    if (!rt) rt = target->gameObject()->GetComponent<RectTransform>();
+    if (!rt) return fail("'" + o->Path() + "' has no UI rectangle");
+    Vec2 p = rt->WorldCenter();
+    Vec2 screen = screenSize();
+    if (p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y)
+        return fail("'" + o->Path() + "' is off screen");
+    Graphic* top = RaycastTop(p);
+    if (!top || ClickTargetOf(top->gameObject()) != target)
+        return fail("'" + o->Path() + "' is covered by " +
+                    (top ? "'" + top->gameObject()->Path() + "'" : "nothing that takes the pointer"));
+    Ref<UiPointerTarget> ref(target);
+    PointerEvent e{p, p, {0, 0}};
+    ref->OnPointerDown(e);
+    if (ref) ref->OnPointerUp(e);
+    if (ref) ref->OnPointerClick(e);
+    return true;
+}
+
+// ---- frame hooks
+
+void UiModule::OnFrameBegin() {
+    Layout();
+    RoutePointer();
+}
+
+void UiModule::OnAfterUpdate() {
+    const TimeState& time = world_.time();
+    auto list = animators_;
+    for (auto& r : list)
+        if (Animator* a = r.Get(); a && a->isActiveAndEnabled())
+            a->Tick(time.deltaTime, time.unscaledDeltaTime);
+}
+
+void UiModule::Draw(Painter& painter) {
+    Layout();
+    std::vector<Batch> batches;
+    BuildBatches(batches);
+    Vec2 screen = screenSize();
+    if (screen.x <= 0 || screen.y <= 0) return;
+    UiPaint base{painter, painter.view().frame, screen};
+    for (auto& b : batches) {
+        for (auto& e : b.entries) {
+            UiPaint paint = base;
+            paint.offset = e.offset;
+            paint.scale = e.scale;
+            paint.alpha = e.alpha;
+            if (e.clipped) {
+                Vec2 a = base.ToTarget({e.clip.x, e.clip.y + e.clip.h});
+                Vec2 c = base.ToTarget({e.clip.x + e.clip.w, e.clip.y});
+                painter.PushClip({a.x, a.y, c.x - a.x, c.y - a.y});
+            }
+            e.graphic->DrawUi(paint);
+            if (e.clipped) painter.PopClip();
+        }
+    }
+}
+
+bool IsPointerOverUi(World& world) {
+    auto* ui = world.GetModule<UiModule>();
+    return ui && ui->IsPointerOverUi();
+}
+
+bool TapUiObject(World& world, Object* object) {
+    auto* ui = world.GetModule<UiModule>();
+    if (!ui) return false;
+    std::string why;
+    if (ui->Tap(object, &why)) return true;
+    LogWarn("tap: " + why);
+    return false;
+}
+
+}  // namespace pv

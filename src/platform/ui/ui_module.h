@@ -1,0 +1,109 @@
+// The UI module: lays out the canvases, routes the pointer to controls, ticks animators and draws the UI
+// over the world through the renderer's overlay hook.
+//
+// The pointer stays global: game code reads it from the input module as always, and the UI never hides a
+// press from it. Game code that must ignore presses on controls asks IsPointerOverUi.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/render/painter.h"
+#include "platform/ui/graphic.h"
+
+namespace pv {
+
+class Animator;
+class Canvas;
+
+class UiModule : public WorldModule {
+public:
+    explicit UiModule(World& world);
+
+    // --- the UI screen: the renderer's frame in pixels (UI space is that frame, origin bottom left)
+    Vec2 screenSize() const;
+    // Pretend a screen of this size (tests, tools); (0, 0) goes back to the renderer's frame.
+    void SetScreenOverride(Vec2 size) { override_ = size; }
+    Vec2 ScreenToUi(Vec2 screenPx) const;
+    Vec2 UiToScreen(Vec2 ui) const;
+
+    // Scalers, layout groups and anchored positions, for the current screen. Runs at the start of every
+    // frame and before drawing; call it after changing the UI when you need its rectangles at once.
+    void Layout();
+
+    // The topmost graphic that takes the pointer at this UI point, and the controls it leads to.
+    Graphic* RaycastTop(Vec2 ui);
+    UiPointerTarget* ClickTargetAt(Vec2 ui);
+    static UiPointerTarget* ClickTargetOf(Object* o);
+    static UiPointerTarget* DragTargetOf(Object* o);
+    bool IsPointerOverUi();
+    // A press and a release on that control (at its centre, through the same routing as a finger); false
+    // with `why` when it is not a control that can be tapped now (hidden, not interactable, covered).
+    bool Tap(Object* o, std::string* why = nullptr);
+
+    void Draw(Painter& painter);
+
+    // Registration by the components themselves.
+    void AddCanvas(Canvas* c);
+    void RemoveCanvas(Canvas* c);
+    void AddAnimator(Animator* a);
+    void RemoveAnimator(Animator* a);
+
+    void OnFrameBegin() override;
+    void OnAfterUpdate() override;
+
+private:
+    struct Entry {
+        Graphic* graphic;
+        float alpha;
+        bool blocks;
+        bool clipped;
+        RectF clip;  // UI space
+        Vec2 offset;
+        float scale;
+    };
+    struct Batch {
+        int order;
+        int seq;
+        std::vector<Entry> entries;
+    };
+    struct WalkState {
+        float alpha = 1;
+        bool blocks = true;
+        bool clipped = false;
+        RectF clip;
+        Vec2 offset{0, 0};
+        float scale = 1;
+    };
+    std::vector<Canvas*> RootCanvases();
+    void LayoutTree(Object* o);
+    void FitTree(Object* o);
+    void BuildBatches(std::vector<Batch>& out);
+    void Walk(Object* o, WalkState s, size_t batch, std::vector<Batch>& out, bool isRoot);
+    void RoutePointer();
+    void PointerDown(Vec2 p);
+    void PointerMove(Vec2 p);
+    void PointerUp(Vec2 p);
+    PointerEvent Event(Vec2 p);
+
+    World& world_;
+    Vec2 override_{0, 0};
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<Animator>> animators_;
+
+    Ref<UiPointerTarget> pressTarget_;
+    Ref<UiPointerTarget> dragTarget_;
+    bool pointerHeld_ = false;
+    bool dragging_ = false;
+    Vec2 pressPos_;
+    Vec2 lastPos_;
+};
+
+// True when the pointer is over a UI graphic that takes the pointer (a button, a panel, a list).
+bool IsPointerOverUi(World& world);
+// Press and release on that control; the headless runner's {"tap": "path"} step. False when it is not a
+// control that can be tapped now.
+bool TapUiObject(World& world, Object* object);
+
+}  // namespace pv

@@ -1,0 +1,1 @@
+pv_test(ui pv_ui)

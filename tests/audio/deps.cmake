@@ -1,0 +1,1 @@
+pv_test(audio pv_game)

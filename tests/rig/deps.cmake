@@ -1,0 +1,1 @@
+pv_test(rig pv_rig)

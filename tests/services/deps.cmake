@@ -1,0 +1,1 @@
+pv_test(services pv_game)

@@ -1,0 +1,125 @@
+// What the ad stand-in shows, read back from offscreen frames: the full-screen ad with its close button,
+// the close button's tap, and the banner strip.
+#include <SDL.h>
+
+#include "platform/input/input_module.h"
+#include "platform/render/register.h"
+#include "platform/render/render_module.h"
+#include "platform/services/ad_mediation.h"
+#include "platform/services/ad_overlay.h"
+#include "services_fixture.h"
+
+namespace pv::test {
+namespace {
+
+struct Pixel {
+    Uint8 r, g, b;
+};
+
+// The pixel at a reference point (1080 x 1920, y up) of a 540 x 960 offscreen frame.
+Pixel At(World& w, Vec2 ref) {
+    SDL_Surface* s = w.GetModule<RenderModule>()->RenderOffscreen(540, 960);
+    EXPECT_NE(s, nullptr);
+    if (!s) return {0, 0, 0};
+    int x = static_cast<int>(ref.x / 2), y = static_cast<int>((1920 - ref.y) / 2);
+    Uint32 v = 0;
+    SDL_LockSurface(s);
+    std::memcpy(&v, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                s->format->BytesPerPixel);
+    SDL_UnlockSurface(s);
+    Pixel p{};
+    SDL_GetRGB(v, s->format, &p.r, &p.g, &p.b);
+    return p;
+}
+
+class OverlayWorld {
+public:
+    OverlayWorld() {
+        config.headless = true;
+        config.saveDir = FreshDir("overlay");
+        config.settings = {{"ads", {{"loadDelay", 0}, {"showSeconds", 2}}}};
+        world.deterministic = true;
+        world.events().SetRecording(true);
+        InstallRender(world, config);
+        InstallServices(world, config);
+        ads = world.GetModule<AdMediation>();
+        ads->SetSdkKey(ads->settings().sdkKey);
+        ads->InitializeSdk();
+        world.Step(1.0 / 60);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            world.Step(1.0 / 60);
+    }
+
+    PlatformConfig config;
+    World world{3};
+    AdMediation* ads = nullptr;
+};
+
+TEST(AdOverlay, DrawsTheInterstitialAndItsCloseButtonAfterTheCountdown) {
+    OverlayWorld s;
+    const std::string unit = s.ads->settings().interstitialId;
+    s.ads->LoadInterstitial(unit);
+    s.Frames(2);
+    // Inside the button, clear of its "X".
+    Vec2 close = {AdOverlay::CloseButtonRect().x + 15, AdOverlay::CloseButtonRect().y + 15};
+    Pixel before = At(s.world, close);
+    s.ads->ShowInterstitial(unit);
+    s.Frames(1);
+    Pixel dim = At(s.world, close);
+    EXPECT_LT(dim.r + dim.g + dim.b, 100) << "covered, and no close button during the countdown";
+    EXPECT_FALSE(s.ads->CanClose());
+    // The headless stand-in taps the button half a second after it appears.
+    s.Frames(125);
+    ASSERT_NE(s.ads->showing(), nullptr);
+    Pixel button = At(s.world, close);
+    EXPECT_GT(button.r + button.g + button.b, 600) << "the light close button";
+    std::string error;
+    EXPECT_TRUE(SaveScreenshot(s.world, (s.config.saveDir / "interstitial.png").string(), error)) << error;
+    s.Frames(30);
+    EXPECT_EQ(s.ads->showing(), nullptr);
+    Pixel after = At(s.world, close);
+    EXPECT_EQ(after.r + after.g + after.b, before.r + before.g + before.b);
+}
+
+TEST(AdOverlay, TappingTheCloseButtonClosesARewardedAdEarly) {
+    OverlayWorld s;
+    const std::string unit = s.ads->settings().rewardedId;
+    s.ads->LoadRewardedAd(unit);
+    s.Frames(2);
+    s.ads->ShowRewardedAd(unit);
+    s.Frames(10);
+    auto* render = s.world.GetModule<RenderModule>();
+    Vec2 ref = {AdOverlay::CloseButtonRect().x + 70, AdOverlay::CloseButtonRect().y + 70};
+    Vec2 screen = render->ScreenView().ReferenceToScreen(ref);
+    s.world.GetModule<InputModule>()->InjectPointerDown(screen);
+    s.world.GetModule<InputModule>()->InjectPointerUp(screen);
+    s.Frames(3);
+    EXPECT_EQ(s.ads->showing(), nullptr);
+    bool rewarded = false;
+    for (auto& l : s.world.events().recorded())
+        rewarded |= l["kind"] == "ad" && l["action"] == "reward";
+    EXPECT_FALSE(rewarded);
+}
+
+TEST(AdOverlay, TheBannerIsAStripAtTheBottomInItsColour) {
+    OverlayWorld s;
+    const std::string unit = s.ads->settings().bannerId;
+    s.ads->CreateBanner(unit);
+    s.ads->SetBannerBackgroundColor(unit, Color{1, 0, 0, 1});
+    s.ads->ShowBanner(unit);
+    s.Frames(2);
+    ASSERT_TRUE(s.ads->bannerVisible());
+    Pixel strip = At(s.world, {20, 20});
+    EXPECT_GT(strip.r, 200);
+    EXPECT_LT(strip.g, 30);
+    std::string error;
+    EXPECT_TRUE(SaveScreenshot(s.world, (s.config.saveDir / "banner.png").string(), error)) << error;
+    s.ads->HideBanner(unit);
+    Pixel hidden = At(s.world, {20, 20});
+    EXPECT_LT(hidden.r, 200);
+}
+
+}  // namespace
+}  // namespace pv::test

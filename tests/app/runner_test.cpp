@@ -12,14 +12,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct RunResult {
     int status;
     std::string out;
 };
 
-Run RunPelvoran(const std::string& args) {
+RunResult RunPelvoran(const std::string& args) {
     std::string cmd = std::string(PV_BINARY) + " " + args + " 2>/dev/null";
-    Run r{0, {}};
+    RunResult r{0, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return {-1, {}};
     char buf[4096];
@@ -42,8 +42,8 @@ TEST(Runner, EmptySceneWithScriptIsDeterministic) {
         {"at": 0.2, "stroke": [[0, 0], [1, 1]], "duration": 0.1}, {"at": 0.5, "key": "space", "down": true}])";
     std::string args = "--headless --data " PV_TEST_DATA_DIR " --scene Empty --seed 7 --max-seconds 1 --script " +
                        (dir / "script.json").string();
-    Run a = RunPelvoran(args + " --profile " + (dir / "a").string());
-    Run b = RunPelvoran(args + " --profile " + (dir / "b").string());
+    RunResult a = RunPelvoran(args + " --profile " + (dir / "a").string());
+    RunResult b = RunPelvoran(args + " --profile " + (dir / "b").string());
     EXPECT_EQ(a.status, 0);
     EXPECT_EQ(b.status, 0);
     EXPECT_NE(a.out.find(R"("kind":"scene_loaded","name":"Empty")"), std::string::npos) << a.out;
@@ -52,7 +52,7 @@ TEST(Runner, EmptySceneWithScriptIsDeterministic) {
 
 TEST(Runner, UntilStopsAtTheFirstMatchingLine) {
     fs::path dir = TempDir("until");
-    Run r = RunPelvoran("--headless --data " PV_TEST_DATA_DIR " --scene Empty --until scene_loaded:Empty --profile " +
+    RunResult r = RunPelvoran("--headless --data " PV_TEST_DATA_DIR " --scene Empty --until scene_loaded:Empty --profile " +
                         dir.string());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;

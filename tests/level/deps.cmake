@@ -1,0 +1,1 @@
+pv_test(level pv_game pv_app)

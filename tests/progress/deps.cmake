@@ -1,0 +1,1 @@
+pv_test(progress pv_game)

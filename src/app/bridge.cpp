@@ -1,6 +1,11 @@
 // Bridge from the run loop to the platform modules.
 #include "app/bridge.h"
 
+#include "platform/input/input_module.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_module.h"
+#include "platform/ui/ui_module.h"
+
 namespace pv {
 
 Object* FindByPath(World& world, const std::string& path) {
@@ -16,18 +21,64 @@ Object* FindByPath(World& world, const std::string& path) {
     return nullptr;
 }
 
+namespace {
+bool ToScreen(World& world, const ScriptStep& step, Vec2& screen, std::string& error) {
+    if (step.world) {
+        Camera* cam = Camera::Main(world);
+        if (!cam) {
+            error = "a world point needs a camera in the scene";
+            return false;
+        }
+        screen = cam->WorldToScreenPoint(step.point);
+        return true;
+    }
+    auto* render = world.GetModule<RenderModule>();
+    if (!render) {
+        error = "no renderer";
+        return false;
+    }
+    screen = render->ScreenView().ReferenceToScreen(step.point);
+    return true;
+}
+}  // namespace
+
 bool ApplyScriptStep(World& world, const ScriptStep& step, std::string& error) {
-    (void)world;
-    (void)step;
-    error = "no input module in this build";
-    return false;
+    auto* input = world.GetModule<InputModule>();
+    if (!input) {
+        error = "no input module";
+        return false;
+    }
+    switch (step.kind) {
+        case ScriptStep::Kind::Key:
+            input->InjectKey(step.target, step.down);
+            return true;
+        case ScriptStep::Kind::Tap: {
+            Object* o = FindByPath(world, step.target);
+            if (!o) {
+                error = "tap: no object '" + step.target + "'";
+                return false;
+            }
+            if (!TapUiObject(world, o)) {
+                error = "tap: '" + step.target + "' is not an active, tappable control";
+                return false;
+            }
+            return true;
+        }
+        default:
+            break;
+    }
+    Vec2 screen;
+    if (!ToScreen(world, step, screen, error)) return false;
+    if (step.kind == ScriptStep::Kind::PointerDown) input->InjectPointerDown(screen);
+    if (step.kind == ScriptStep::Kind::PointerMove) input->InjectPointerMove(screen);
+    if (step.kind == ScriptStep::Kind::PointerUp) input->InjectPointerUp(screen);
+    return true;
 }
 
-bool WindowQuitRequested(World&) { return false; }
+bool WindowQuitRequested(World& world) { return QuitRequested(world); }
 
-bool SaveRunScreenshot(World&, const std::string&, std::string& error) {
-    error = "no renderer in this build";
-    return false;
+bool SaveRunScreenshot(World& world, const std::string& path, std::string& error) {
+    return SaveScreenshot(world, path, error);
 }
 
 }  // namespace pv

@@ -1,7 +1,9 @@
-// Start-level requests.
+// Start-level requests: once the first scene is up, the profile selects the level and loads the level scene
+// instead of the menu, through the same scene loader the menu uses.
 #include "app/start_level.h"
 
 #include "platform/core/log.h"
+#include "progress/pref_manager.h"
 
 namespace pv {
 
@@ -35,9 +37,28 @@ bool ParseStartLevel(const std::string& text, StartLevelRequest& out, std::strin
 }
 
 void InstallStartLevel(World& world, const StartLevelRequest& request) {
-    (void)world;
-    (void)request;
-    LogWarn("--start-level: the level scene is not in this build");
+    auto done = std::make_shared<bool>(false);
+    world.events().AddListener([request, done](const std::string& kind, const EventLog::Fields&) {
+        if (*done || kind != "scene_loaded") return;
+        *done = true;
+        PrefManager* pref = PrefManager::pref;
+        if (!pref || !pref->IsAlive()) {
+            LogError("--start-level: the first scene has no profile; staying where it is");
+            return;
+        }
+        int count = static_cast<int>(request.mode == 0   ? pref->Maps.size()
+                                     : request.mode == 1 ? pref->HardMaps.size()
+                                                         : pref->BossMaps.size());
+        if (request.level > count) {
+            LogError(Format("--start-level: there are {} levels in that mode", count));
+            return;
+        }
+        auto mode = static_cast<ModePlay>(request.mode);
+        pref->StopAllSequences();
+        pref->CurrentMode = mode;
+        pref->SetSelectedLevel(request.level, mode);
+        pref->StartSequence(pref->LoadSlider(1, false, false, false, false));
+    });
 }
 
 }  // namespace pv

@@ -292,6 +292,7 @@ void World::Step(double frameSeconds) {
     time_.unscaledDeltaTime = dt;
     time_.unscaledTime += frameSeconds;
     float scaled = dt * time_.timeScale;
+    time_.time += scaled;
 
     scheduler_.DrainPosts(deterministic);
     for (auto& m : modules_) m->OnFrameBegin();
@@ -309,7 +310,6 @@ void World::Step(double frameSeconds) {
         time_.inFixedStep = false;
     }
 
-    time_.time += scaled;
     time_.deltaTime = scaled;
     FlushStarts();
     ForEachRunning(&Component::Update);

@@ -1,0 +1,1 @@
+pv_test(physics pv_physics)

@@ -1,0 +1,1 @@
+pv_test(drawing pv_game pv_app)

@@ -1,0 +1,16 @@
+// Component types of the bees.
+#include "actors/bees/register.h"
+
+#include "actors/bees/bee_controller.h"
+
+namespace pv {
+
+void RegisterBeeTypes(TypeRegistry& types) {
+    types.Add<BeeController>("BeeController");
+    types.Add<BeeController2>("BeeController2");
+    types.Add<HardBeeController>("HardBeeController");
+    types.Add<GreenBee>("GreenBee");
+    types.Add<beeholdCheck>("beeholdCheck");
+}
+
+}  // namespace pv

@@ -1,0 +1,1 @@
+pv_test(actors pv_app)

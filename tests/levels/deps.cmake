@@ -1,0 +1,1 @@
+pv_test(levels pv_app)

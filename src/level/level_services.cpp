@@ -13,6 +13,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "screens/language_manager.h"
+#include "screens/main_menu.h"
+#include "screens/ui_win.h"
 #include "services/ad_broker.h"
 #include "services/audio_manager.h"
 #include "services/log_event_manager.h"
@@ -183,6 +185,7 @@ void PlayRigAnimation(Object* o, int track, const std::string& animation, bool l
 
 void MenuChangeGoldValue(World& w) {
     Record(w, "MenuChangeGoldValue", "", nullptr);
+    if (MainMenu::main) MainMenu::main->ChangeGoldValue();
 }
 
 void ReloadShop(Object* shopPop) {
@@ -202,6 +205,7 @@ void SendFeedbackMail(World& w) {
 
 void UIWinDoAnimation(Object* uiwin) {
     RecordUI(uiwin, "UIWinDoAnimation", nullptr);
+    if (auto* win = uiwin ? uiwin->GetComponent<UIWin>() : nullptr) win->DoAnimation();
 }
 
 }  // namespace svc

@@ -3,9 +3,22 @@
 
 #include "screens/bg_scaler.h"
 #include "screens/language_manager.h"
+#include "screens/main_menu.h"
+#include "screens/modes_scales.h"
 #include "screens/obj_scaler.h"
 #include "screens/safe_area.h"
 #include "screens/scaler_ui.h"
+#include "screens/ui_boss_level.h"
+#include "screens/ui_gameplay.h"
+#include "screens/ui_hard_level.h"
+#include "screens/ui_level.h"
+#include "screens/ui_map.h"
+#include "screens/ui_select_boss_level.h"
+#include "screens/ui_select_hard_level.h"
+#include "screens/ui_select_level.h"
+#include "screens/ui_select_map.h"
+#include "screens/ui_setting.h"
+#include "screens/ui_win.h"
 
 namespace pv {
 
@@ -15,6 +28,19 @@ void RegisterScreensTypes(TypeRegistry& types) {
     types.Add<ObjScaler>("ObjScaler");
     types.Add<ScalerUI>("ScalerUI");
     types.Add<SafeArea>("SafeArea");
+    types.Add<MainMenu>("MainMenu");
+    types.Add<ModesScales>("ModesScales");
+    types.Add<UISelectMap>("UISelectMap");
+    types.Add<UIMap>("UIMap");
+    types.Add<UISelectLevel>("UISelectLevel");
+    types.Add<UILevel>("UILevel");
+    types.Add<UISelectHardLevel>("UISelectHardLevel");
+    types.Add<UIHardLevel>("UIHardLevel");
+    types.Add<UISelectBossLevel>("UISelectBossLevel");
+    types.Add<UIBossLevel>("UIBossLevel");
+    types.Add<UIWin>("UIWin");
+    types.Add<UIGameplay>("UIGameplay");
+    types.Add<UISetting>("UISetting");
 }
 
 }  // namespace pv

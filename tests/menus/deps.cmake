@@ -1,0 +1,1 @@
+pv_test(menus pv_app)

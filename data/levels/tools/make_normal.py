@@ -60,12 +60,16 @@ def length(points):
 
 
 def level(number, title, scenery, hives, spots, bees, solutions, no_shield, loose_blocks=(), time_play=7,
-          extra=None):
+          extra=None, tutorial=False):
     shortest = min(length(s) for s in solutions)
     three = round(shortest * 1.1 + 0.3, 1)
     two = round(three * 1.5, 1)
     limit = round(min(25.0, max(8.0, three * 2.5)), 1)
     children = scenery + list(loose_blocks) + hives + spots + outside()
+    if tutorial:
+        # The guide circles the first dog; the level controller hides it when play starts.
+        children.append({"name": "LineTutorial", "template": "line_tutorial",
+                         "components": [{"type": "TutorialLine", "ObjsToCircle": "Level/" + spots[0]["name"]}]})
     names = lambda objs: ["Level/" + o["name"] for o in objs]
     mc = {"type": "MapController", "beeBoxes": names(hives), "dogs": names(spots),
           "blocksCanFall": names(loose_blocks), "numberOfBees": bees, "hardMode": False,
@@ -97,7 +101,7 @@ def main():
     one = lambda x=0: [spot("Dog Spot 1", x, G)]
     # 1: the first roof, bees from the upper left; the tutorial level keeps its own countdown.
     level(1, "a roof", g(), [hive("Hive 1", -3, 5, True)], one(), 3,
-          [cap(-1.5, 1.5, G + 0.1, -3.6)], FAR, time_play=6)
+          [cap(-1.5, 1.5, G + 0.1, -3.6)], FAR, time_play=6, tutorial=True)
     # 2: the bees come from the other side.
     level(2, "from the right", g(), [hive("Hive 1", 3.2, 5.5, False)], one(-1.2), 4,
           [cap(-2.7, 0.3, G + 0.1, -3.6)], FAR)

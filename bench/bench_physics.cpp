@@ -1,5 +1,6 @@
 // Physics overhead: a level-sized world stepped through our components and as bare Box2D, and the cost of
-// rebuilding a drawn line's polygon collider. Last line: "physics overhead: 30 bees R1, 200 bees R2".
+// rebuilding a drawn line's polygon collider, whole and as the line grows point by point. Closing lines:
+// "polygon append: median X us, worst Y us at 1000 points" and "physics overhead: 30 bees R1, 200 bees R2".
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -319,6 +320,104 @@ void BM_PolygonColliderRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_PolygonColliderRebuild)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// ---- a line drawn point by point: every accepted point sets the grown outline on the collider
+
+constexpr int kAppendPoints = 1000;
+
+// Centre points 0.13 apart (the drawing's minimum spacing is 0.12), wandering as a hand does.
+std::vector<Vec2> DrawnCentre(int count) {
+    std::vector<Vec2> c{{-6, 0}};
+    for (int i = 1; i < count; ++i) {
+        float a = 0.9f * std::sin(i * 0.05f) + 0.3f * std::sin(i * 0.31f);
+        c.push_back(c.back() + Vec2{std::cos(a), std::sin(a)} * 0.13f);
+    }
+    return c;
+}
+
+// The outline of the first `count` centre points, as the drawing code builds it (constant width: a
+// tapering one moves every point on each append, so nothing could be kept).
+std::vector<Vec2> DrawnOutline(const std::vector<Vec2>& centre, int count) {
+    std::vector<Vec2> part(centre.begin(), centre.begin() + count);
+    return StrokeOutline(part, 0.15f, 0.15f);
+}
+
+struct AppendRun {
+    std::vector<double> perPoint;  // seconds, for 2 .. kAppendPoints centre points
+    int fixtures = 0;
+};
+
+// One stroke on a kinematic body (as while drawing), a physics step after every point as the game runs
+// them, timing SetPoints together with that step's pairing of the new proxies.
+AppendRun RunAppend(const std::vector<std::vector<Vec2>>& outlines) {
+    World world;
+    InstallPhysics(world, PlatformConfig{});
+    Object* line = world.CreateObject("Drawing0");
+    auto* rb = line->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    auto* poly = line->AddComponent<PolygonCollider2D>();
+    b2World& box2d = world.GetModule<PhysicsModule>()->box2d();
+    AppendRun run;
+    for (const auto& outline : outlines) {
+        auto t0 = std::chrono::steady_clock::now();
+        poly->SetPoints(outline);
+        box2d.Step(0, 8, 3);
+        auto t1 = std::chrono::steady_clock::now();
+        run.perPoint.push_back(std::chrono::duration<double>(t1 - t0).count());
+    }
+    run.fixtures = poly->fixtureCount();
+    return run;
+}
+
+std::vector<std::vector<Vec2>> AppendOutlines() {
+    auto centre = DrawnCentre(kAppendPoints);
+    std::vector<std::vector<Vec2>> outlines;
+    for (int n = 2; n <= kAppendPoints; ++n)
+        outlines.push_back(DrawnOutline(centre, n));
+    return outlines;
+}
+
+void BM_PolygonAppendStroke(benchmark::State& state) {
+    auto outlines = AppendOutlines();
+    AppendRun run;
+    for (auto _ : state) {
+        run = RunAppend(outlines);
+        double total = 0;
+        for (double s : run.perPoint)
+            total += s;
+        state.SetIterationTime(total / static_cast<double>(run.perPoint.size()));
+    }
+    state.counters["fixtures"] = run.fixtures;
+    state.SetLabel("mean per point, 1000-point stroke");
+}
+BENCHMARK(BM_PolygonAppendStroke)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Median and worst per-point cost over several strokes: for each point, the median of its runs (one slow
+// run is the machine, not the collider), then the median and the worst of those.
+void PrintAppendSummary() {
+    auto outlines = AppendOutlines();
+    constexpr int kRuns = 5;
+    std::vector<std::vector<double>> runs;
+    for (int r = 0; r < kRuns; ++r)
+        runs.push_back(RunAppend(outlines).perPoint);
+    std::vector<double> perPoint(outlines.size());
+    size_t worstAt = 0;
+    for (size_t i = 0; i < perPoint.size(); ++i) {
+        std::vector<double> v;
+        for (auto& run : runs)
+            v.push_back(run[i]);
+        std::sort(v.begin(), v.end());
+        perPoint[i] = v[v.size() / 2];
+        if (perPoint[i] > perPoint[worstAt]) worstAt = i;
+    }
+    double worst = perPoint[worstAt];
+    std::vector<double> sorted = perPoint;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("polygon append: worst at %zu points; last point %.1f us\n", worstAt + 2,
+                perPoint.back() * 1e6);
+    std::printf("polygon append: median %.1f us, worst %.1f us at %d points\n",
+                sorted[sorted.size() / 2] * 1e6, worst * 1e6, kAppendPoints);
+}
+
 // How far apart the two worlds' bodies end up: the comparison only means something when both simulate
 // the same motion.
 float Divergence(int bees) {
@@ -367,6 +466,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintAppendSummary();
     if (!ratio) return 0;
     double r30 = OverheadRatio(30);
     double r200 = OverheadRatio(200);

@@ -10,7 +10,13 @@
 namespace pv::test {
 namespace {
 
-constexpr int kSeeds = 10;
+// Ten seeds prove a level. The sanitizer run sets PV_PROOF_SEEDS lower: there the point is to drive every
+// level's code paths under the checkers, and the odds are proven by the optimised run.
+int Seeds() {
+    const char* v = std::getenv("PV_PROOF_SEEDS");
+    int n = v ? std::atoi(v) : 0;
+    return n > 0 ? std::min(n, 10) : 10;
+}
 
 // PV_LEVELS="3" or "1,4" narrows a run to some levels while tuning them.
 bool Selected(int level) {
@@ -25,6 +31,7 @@ class Proofs : public ::testing::TestWithParam<int> {};
 TEST_P(Proofs, SolutionsWinAndTheUnshieldedLineLoses) {
     int n = GetParam();
     if (!Selected(n)) GTEST_SKIP();
+    const int kSeeds = Seeds();
     nlohmann::json file = LevelFile(n);
     ASSERT_TRUE(file.is_object()) << "level " << n;
     ASSERT_TRUE(file.contains("solutions") && !file["solutions"].empty()) << "level " << n;

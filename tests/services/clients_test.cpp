@@ -70,6 +70,9 @@ std::string ReadAll(const std::filesystem::path& p) {
 }
 
 TEST(CrashReport, AFatalSignalLeavesAReportAndStillKillsTheProcess) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer runtime owns fatal signals in this build";
+#endif
     struct Case {
         int signal;
         const char* name;
@@ -103,6 +106,9 @@ TEST(CrashReport, AFatalSignalLeavesAReportAndStillKillsTheProcess) {
 }
 
 TEST(CrashReport, ARealFaultIsReportedToo) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer runtime owns fatal signals in this build";
+#endif
     auto dir = FreshDir("crash");
     pid_t child = fork();
     ASSERT_GE(child, 0);

@@ -108,6 +108,46 @@ void Collider2D::ShapeChanged() {
     if (module_) module_->RebuildCollider(this);
 }
 
+bool Collider2D::CanEditFixtures() const {
+    return module_ && body_ && !dirty_ && !module_->locked();
+}
+
+bool Collider2D::FixtureIsCurrent(b2Fixture* f) const {
+    PhysicsMaterial2D m = effectiveMaterial();
+    // The module gives the fixtures of a body's colliders density 1 once they exist, all others 0.
+    float density = rigidbody_ ? 1.0f : 0.0f;
+    const b2Filter& filter = f->GetFilterData();
+    const b2Filter fresh;
+    return f->IsSensor() == isTrigger_ && f->GetFriction() == m.friction &&
+           f->GetRestitution() == m.bounciness && f->GetDensity() == density &&
+           filter.categoryBits == fresh.categoryBits && filter.maskBits == fresh.maskBits &&
+           filter.groupIndex == fresh.groupIndex &&
+           reinterpret_cast<const Collider2D*>(f->GetUserData().pointer) == this;
+}
+
+void Collider2D::DropFixtures(const std::vector<char>& drop) {
+    if (!CanEditFixtures() || drop.size() != fixtures_.size()) return;
+    // Box2D recounts a dynamic body's mass after every removal; at density zero its fixtures cost nothing
+    // there, and FinishFixtureEdit puts the densities back.
+    if (body_->GetType() == b2_dynamicBody)
+        for (auto* f : fixtures_)
+            f->SetDensity(0.0f);
+    // Newest first: Box2D lists a body's fixtures newest-first, so each removal finds its fixture early.
+    for (size_t i = fixtures_.size(); i-- > 0;)
+        if (drop[i]) body_->DestroyFixture(fixtures_[i]);
+    size_t kept = 0;
+    for (size_t i = 0; i < fixtures_.size(); ++i)
+        if (!drop[i]) fixtures_[kept++] = fixtures_[i];
+    fixtures_.resize(kept);
+}
+
+void Collider2D::FinishFixtureEdit() {
+    if (!rigidbody_ || !module_ || module_->locked()) return;
+    for (auto* f : fixtures_)
+        f->SetDensity(1.0f);
+    module_->ApplyMass(rigidbody_);
+}
+
 namespace {
 b2FixtureDef BaseDef(const Collider2D& c, const b2Shape* shape) {
     PhysicsMaterial2D m = c.effectiveMaterial();
@@ -122,15 +162,17 @@ b2FixtureDef BaseDef(const Collider2D& c, const b2Shape* shape) {
 }
 }  // namespace
 
-void Collider2D::AddPolygon(const ConvexPiece& piece) {
-    if (!body_ || piece.count < 3 || piece.count > kMaxPieceVertices) return;
+b2Fixture* Collider2D::AddPolygon(const ConvexPiece& piece) {
+    if (!body_ || piece.count < 3 || piece.count > kMaxPieceVertices) return nullptr;
     b2Vec2 v[kMaxPieceVertices];
     for (int i = 0; i < piece.count; ++i)
         v[i].Set(piece.points[i].x, piece.points[i].y);
     b2PolygonShape shape;
     shape.Set(v, piece.count);
     b2FixtureDef def = BaseDef(*this, &shape);
-    fixtures_.push_back(body_->CreateFixture(&def));
+    b2Fixture* f = body_->CreateFixture(&def);
+    fixtures_.push_back(f);
+    return f;
 }
 
 void Collider2D::AddCircle(Vec2 center, float radius) {

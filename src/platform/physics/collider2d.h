@@ -61,11 +61,25 @@ public:
 protected:
     // Emits the shapes in body space through AddPolygon / AddCircle / AddEdge.
     virtual void BuildShapes(const Affine2& toBody) = 0;
-    void AddPolygon(const ConvexPiece& piece);
+    // The fixture made, or null when the piece was skipped.
+    b2Fixture* AddPolygon(const ConvexPiece& piece);
     void AddCircle(Vec2 center, float radius);
     void AddEdge(Vec2 a, Vec2 b);
     // The shape changed: rebuild the fixtures now (or at the next step while Box2D is busy).
     void ShapeChanged();
+
+    // In-place edits, for a collider that can tell which of its fixtures survive a shape change: only
+    // while CanEditFixtures(), DropFixtures, then Add* for the new shapes, then FinishFixtureEdit. Fixtures
+    // left alone keep their contacts and broadphase proxies; the mass is recounted once, at the end.
+    bool CanEditFixtures() const;
+    // The collider-to-body map the fixtures were built with.
+    const Affine2& builtMap() const { return builtMap_; }
+    // Whether the fixture has what a fixture made now would get (trigger, material, filter, density).
+    bool FixtureIsCurrent(b2Fixture* f) const;
+    // Destroys the fixtures whose flag in `drop` (parallel to fixtures()) is set; the others keep their
+    // order.
+    void DropFixtures(const std::vector<char>& drop);
+    void FinishFixtureEdit();
 
 private:
     friend class PhysicsModule;

@@ -136,10 +136,15 @@ bool InstallCrashHandler(const std::filesystem::path& folder, const std::string&
     void* warmup[2];
     backtrace(warmup, 2);  // loads the unwinder now rather than inside a crash
 
-    stack_t alt{};
-    alt.ss_sp = gAltStack;
-    alt.ss_size = sizeof gAltStack;
-    sigaltstack(&alt, nullptr);  // lets a stack overflow on this thread still be reported
+    // Lets a stack overflow on this thread still be reported. A stack someone else installed (a sanitizer
+    // runtime frees its own at thread exit) is left in place: it serves the handler just as well.
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
+        stack_t alt{};
+        alt.ss_sp = gAltStack;
+        alt.ss_size = sizeof gAltStack;
+        sigaltstack(&alt, nullptr);
+    }
 
     struct sigaction action {};
     action.sa_sigaction = OnFatalSignal;

@@ -31,3 +31,7 @@ else()
   target_link_libraries(pv_game INTERFACE pv_platform)
 endif()
 pv_module(pv_app app pv_game CLI11::CLI11)
+
+# The JSON and standard headers are in almost every file; precompiling them saves much of a clean build.
+target_precompile_headers(pv_core PUBLIC <nlohmann/json.hpp> <string> <vector> <memory> <functional> <map>
+                          <unordered_map> <algorithm>)

@@ -40,7 +40,7 @@ TEST_P(Proofs, SolutionsWinAndTheUnshieldedLineLoses) {
     double shortest = 1e9;
     for (const auto& solution : file["solutions"]) {
         int wins = 0;
-        for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
+        for (uint64_t seed = 1; seed <= static_cast<uint64_t>(kSeeds); ++seed) {
             Outcome o = PlayLevel(n, solution, seed);
             EXPECT_TRUE(o.error.empty()) << o.error;
             if (std::getenv("PV_LEVELS_VERBOSE"))
@@ -58,7 +58,7 @@ TEST_P(Proofs, SolutionsWinAndTheUnshieldedLineLoses) {
     }
 
     int losses = 0;
-    for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
+    for (uint64_t seed = 1; seed <= static_cast<uint64_t>(kSeeds); ++seed) {
         Outcome o = PlayLevel(n, file["noShield"], seed);
         if (std::getenv("PV_LEVELS_VERBOSE"))
             std::printf("level %d no shield seed %llu: result %d won %d\n", n,

@@ -41,10 +41,10 @@ int RunGame(const PlatformConfig& config, const RunOptions& options) {
     LogInfo(Format("run seed {}", config.seed));
 
     bool stop = false;
-    double scriptOrigin = script.after.empty() ? 0.0 : -1.0;
+    ScriptClock clock(script);
     world->events().AddListener([&](const std::string& kind, const EventLog::Fields& line) {
         if (!options.until.empty() && EventMatches(options.until, kind, line)) stop = true;
-        if (scriptOrigin < 0 && EventMatches(script.after, kind, line)) scriptOrigin = world->time().unscaledTime;
+        clock.OnEvent(kind, line, world->time().unscaledTime);
     });
     if (!options.startLevel.empty()) InstallStartLevel(*world, startLevel);
 
@@ -55,16 +55,13 @@ int RunGame(const PlatformConfig& config, const RunOptions& options) {
     }
 
     double limit = options.maxSeconds > 0 ? options.maxSeconds : (config.headless ? kDefaultHeadlessLimit : 0.0);
-    size_t next = 0;
     int exitCode = 0;
     auto last = std::chrono::steady_clock::now();
     while (!stop) {
         double now = world->time().unscaledTime;
         if (limit > 0 && now + 1e-9 >= limit) break;
-        while (scriptOrigin >= 0 && next < script.steps.size() && script.steps[next].at + scriptOrigin <= now + 1e-9) {
-            if (!ApplyScriptStep(*world, script.steps[next], error)) LogWarn("script: " + error);
-            ++next;
-        }
+        for (const ScriptStep* step : clock.Due(now))
+            if (!ApplyScriptStep(*world, *step, error)) LogWarn("script: " + error);
         if (config.headless) {
             world->Step(kHeadlessFrame);
         } else {

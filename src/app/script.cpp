@@ -32,6 +32,10 @@ bool ParseStep(const nlohmann::json& s, std::vector<ScriptStep>& out, std::strin
         error = "a step must be an object";
         return false;
     }
+    if (s.contains("after") && (!s["after"].is_string() || s["after"].get<std::string>().empty())) {
+        error = "\"after\" must be an event condition";
+        return false;
+    }
     if (!s.contains("at") || !s["at"].is_number() || s["at"].get<double>() < 0) {
         error = "\"at\" must be a time in seconds, 0 or more";
         return false;
@@ -41,9 +45,12 @@ bool ParseStep(const nlohmann::json& s, std::vector<ScriptStep>& out, std::strin
         ScriptStep st;
         st.at = at;
         std::string action = s["pointer"].is_string() ? s["pointer"].get<std::string>() : "";
-        if (action == "down") st.kind = ScriptStep::Kind::PointerDown;
-        else if (action == "move") st.kind = ScriptStep::Kind::PointerMove;
-        else if (action == "up") st.kind = ScriptStep::Kind::PointerUp;
+        if (action == "down")
+            st.kind = ScriptStep::Kind::PointerDown;
+        else if (action == "move")
+            st.kind = ScriptStep::Kind::PointerMove;
+        else if (action == "up")
+            st.kind = ScriptStep::Kind::PointerUp;
         else {
             error = "\"pointer\" must be down, move or up";
             return false;
@@ -85,12 +92,14 @@ bool ParseStep(const nlohmann::json& s, std::vector<ScriptStep>& out, std::strin
             return false;
         }
         std::vector<float> cum(p.size(), 0.0f);
-        for (size_t i = 1; i < p.size(); ++i) cum[i] = cum[i - 1] + Vec2::Distance(p[i - 1], p[i]);
+        for (size_t i = 1; i < p.size(); ++i)
+            cum[i] = cum[i - 1] + Vec2::Distance(p[i - 1], p[i]);
         out.push_back({at, ScriptStep::Kind::PointerDown, true, p.front(), {}, false});
         int frames = std::max(1, static_cast<int>(std::lround(duration / frame)));
         for (int k = 1; k <= frames; ++k) {
             float f = static_cast<float>(k) / frames;
-            out.push_back({at + k * frame, ScriptStep::Kind::PointerMove, true, AlongPolyline(p, cum, f), {}, false});
+            out.push_back(
+                {at + k * frame, ScriptStep::Kind::PointerMove, true, AlongPolyline(p, cum, f), {}, false});
         }
         out.push_back({at + (frames + 1) * frame, ScriptStep::Kind::PointerUp, true, p.back(), {}, false});
         return true;
@@ -147,16 +156,65 @@ bool ParseScript(const nlohmann::json& doc, Script& out, std::string& error, dou
         error = "a script is an array of steps";
         return false;
     }
+    size_t phase = 0;
     for (size_t i = 0; i < steps->size(); ++i) {
         std::string why;
-        if (!ParseStep((*steps)[i], out.steps, why, frameSeconds)) {
+        const nlohmann::json& step = (*steps)[i];
+        size_t first = out.steps.size();
+        if (!ParseStep(step, out.steps, why, frameSeconds)) {
             error = "step " + std::to_string(i) + ": " + why;
             return false;
         }
+        if (step.contains("after")) {
+            out.laterAfter.push_back(step["after"].get<std::string>());
+            phase = out.laterAfter.size();
+        }
+        for (size_t k = first; k < out.steps.size(); ++k)
+            out.steps[k].phase = phase;
     }
-    std::stable_sort(out.steps.begin(), out.steps.end(),
-                     [](const ScriptStep& a, const ScriptStep& b) { return a.at < b.at; });
+    std::stable_sort(out.steps.begin(), out.steps.end(), [](const ScriptStep& a, const ScriptStep& b) {
+        return a.phase != b.phase ? a.phase < b.phase : a.at < b.at;
+    });
     return true;
+}
+
+ScriptClock::ScriptClock(const Script& script)
+    : script_(script),
+      origin_(script.PhaseCount(), -1.0),
+      next_(script.PhaseCount(), script.steps.size()),
+      end_(script.PhaseCount(), script.steps.size()),
+      remaining_(script.steps.size()) {
+    // Steps are sorted by phase, so each phase is one run of them (empty for a phase of no steps).
+    for (size_t p = 0; p < next_.size(); ++p) {
+        auto before = [p](const ScriptStep& st) { return st.phase < p; };
+        auto upTo = [p](const ScriptStep& st) { return st.phase <= p; };
+        next_[p] = static_cast<size_t>(
+            std::partition_point(script.steps.begin(), script.steps.end(), before) - script.steps.begin());
+        end_[p] = static_cast<size_t>(std::partition_point(script.steps.begin(), script.steps.end(), upTo) -
+                                      script.steps.begin());
+    }
+    if (script.after.empty()) {
+        origin_[0] = 0;
+        waiting_ = 1;
+    }
+}
+
+void ScriptClock::OnEvent(const std::string& kind, const nlohmann::ordered_json& line, double now) {
+    if (waiting_ >= origin_.size()) return;
+    const std::string& condition = waiting_ == 0 ? script_.after : script_.laterAfter[waiting_ - 1];
+    if (!EventMatches(condition, kind, line)) return;
+    origin_[waiting_++] = now;
+}
+
+std::vector<const ScriptStep*> ScriptClock::Due(double now) {
+    std::vector<const ScriptStep*> due;
+    for (size_t p = 0; p < waiting_; ++p) {
+        while (next_[p] < end_[p] && script_.steps[next_[p]].at + origin_[p] <= now + 1e-9) {
+            due.push_back(&script_.steps[next_[p]++]);
+            --remaining_;
+        }
+    }
+    return due;
 }
 
 bool LoadScriptFile(const std::string& path, Script& out, std::string& error, double frameSeconds) {

@@ -95,6 +95,45 @@ TEST(Script, MalformedStepsNameTheStep) {
     }
 }
 
+TEST(Script, StepsWithTheirOwnAfterCountFromSuccessiveEvents) {
+    pv::Script s;
+    std::string error;
+    ASSERT_TRUE(pv::ParseScript(nlohmann::json::parse(R"({"after": "scene_loaded:Menu", "steps": [
+        {"at": 0.5, "tap": "Play"},
+        {"after": "scene_loaded:Level", "at": 1, "key": "a", "down": true},
+        {"at": 0.2, "key": "b", "down": true},
+        {"after": "scene_loaded:Level", "at": 0, "tap": "Home"}]})"),
+                                s, error))
+        << error;
+    ASSERT_EQ(s.PhaseCount(), 3u);
+    pv::ScriptClock clock(s);
+    auto loaded = [&](const char* name, double now) {
+        clock.OnEvent("scene_loaded", {{"kind", "scene_loaded"}, {"name", name}}, now);
+    };
+    auto due = [&](double now) {
+        std::string names;
+        for (const pv::ScriptStep* st : clock.Due(now))
+            names += st->target + " ";
+        return names;
+    };
+    EXPECT_EQ(due(5), "");  // nothing before the first anchor
+    loaded("Level", 5);     // not the first phase's event: ignored
+    loaded("Menu", 6);
+    EXPECT_EQ(due(6.4), "");
+    EXPECT_EQ(due(6.5), "Play ");
+    loaded("Level", 7);  // anchors the second phase only; the third waits for the next load
+    EXPECT_EQ(due(7.2), "b ");
+    EXPECT_EQ(due(100), "a ");
+    EXPECT_FALSE(clock.Finished());
+    loaded("Level", 101);
+    EXPECT_EQ(due(101), "Home ");
+    EXPECT_TRUE(clock.Finished());
+
+    pv::Script bad;
+    EXPECT_FALSE(
+        pv::ParseScript(nlohmann::json::parse(R"([{"at": 0, "after": 3, "tap": "x"}])"), bad, error));
+}
+
 TEST(Script, EventConditions) {
     nlohmann::ordered_json line = {{"kind", "scene_loaded"}, {"name", "GamePlay"}};
     EXPECT_TRUE(pv::EventMatches("scene_loaded", "scene_loaded", line));

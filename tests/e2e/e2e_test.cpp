@@ -1,0 +1,235 @@
+// The whole road a player takes, through the real binary and its example scripts: first scene, menu, level
+// 1 won with its recorded line, the win popup's next button, level 2, home, and the map list with the new
+// stars; and the lose road, which reloads the level. The map tile's label is read in-process, since no
+// event line carries it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/bootstrap.h"
+#include "app/bridge.h"
+#include "app/script.h"
+#include "platform/ui/label.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const fs::path kData = PV_DATA_DIR;
+
+std::string RunPelvoran(const std::string& args, int& status) {
+    std::string cmd = std::string(PV_BINARY) + " " + args + " 2>/dev/null";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) {
+        status = -1;
+        return out;
+    }
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    status = pclose(p);
+    return out;
+}
+
+std::vector<json> Lines(const std::string& out) {
+    std::vector<json> lines;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        json j = json::parse(out.substr(start, end - start), nullptr, false);
+        if (!j.is_discarded()) lines.push_back(std::move(j));
+        start = end + 1;
+    }
+    return lines;
+}
+
+fs::path TempDir(const std::string& name) {
+    fs::path d = fs::temp_directory_path() / ("pelvoran-e2e-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+json ReadJson(const fs::path& path) {
+    std::ifstream in(path);
+    return json::parse(in, nullptr, false);
+}
+
+// One expected line: its kind and the fields it must carry.
+struct Expect {
+    std::string kind;
+    json fields;
+};
+
+// The expected lines must appear in this order (other lines may come between); returns the index of each
+// match, or an empty list with `why` naming the first one missing.
+std::vector<size_t> InOrder(const std::vector<json>& lines, const std::vector<Expect>& expected,
+                            std::string& why) {
+    std::vector<size_t> at;
+    size_t i = 0;
+    for (const Expect& e : expected) {
+        for (; i < lines.size(); ++i) {
+            const json& l = lines[i];
+            if (l.value("kind", "") != e.kind) continue;
+            bool all = true;
+            for (auto& [k, v] : e.fields.items())
+                if (!l.contains(k) || l[k] != v) all = false;
+            if (all) break;
+        }
+        if (i == lines.size()) {
+            why = "missing, in order: " + e.kind + " " + e.fields.dump();
+            return {};
+        }
+        at.push_back(i++);
+    }
+    return at;
+}
+
+// The stroke of a script's step that draws, wherever it sits.
+json FirstStroke(const json& script) {
+    const json& steps = script.is_object() ? script["steps"] : script;
+    for (const json& s : steps)
+        if (s.contains("stroke")) return s["stroke"];
+    return nullptr;
+}
+
+TEST(EndToEnd, ExampleScriptsDrawLevelOnesRecordedLines) {
+    json level = ReadJson(kData / "levels" / "normal" / "001.json");
+    ASSERT_TRUE(level.contains("solutions")) << "level 1 has no recorded solution";
+    EXPECT_EQ(FirstStroke(ReadJson(kData / "scripts" / "menu_to_level2.json")),
+              FirstStroke(level["solutions"][0]));
+    EXPECT_EQ(FirstStroke(ReadJson(kData / "scripts" / "menu_lose_level1.json")),
+              FirstStroke(level["noShield"]));
+}
+
+TEST(EndToEnd, MenuWinNextLevelHomeShowsTheStarsOnTheMapList) {
+    fs::path dir = TempDir("win");
+    fs::path profile = dir / "profile";
+    fs::path shot = dir / "maps.png";
+    int status = 0;
+    std::string out = RunPelvoran("--headless --max-seconds 16 --profile " + profile.string() + " --script " +
+                                      (kData / "scripts" / "menu_to_level2.json").string() +
+                                      " --screenshot " + shot.string(),
+                                  status);
+    ASSERT_EQ(status, 0) << out;
+    std::vector<json> lines = Lines(out);
+    std::string why;
+    std::vector<size_t> at = InOrder(lines,
+                                     {{"scene_loaded", {{"name", "Start"}}},
+                                      {"scene_loaded", {{"name", "LoadingScene"}}},
+                                      {"scene_loaded", {{"name", "GamePlay"}}},
+                                      {"analytics", {{"name", "PLAY_LEVEL_1"}}},
+                                      {"level_result", {{"mode", "normal"}, {"level", 1}, {"won", true}}},
+                                      {"scene_loaded", {{"name", "GamePlay"}}},
+                                      {"analytics", {{"name", "PLAY_LEVEL_2"}}},
+                                      {"scene_loaded", {{"name", "LoadingScene"}}}},
+                                     why);
+    ASSERT_FALSE(at.empty()) << why << "\n" << out;
+    int stars = lines[at[4]].value("stars", 0);
+    EXPECT_GE(stars, 1);
+    EXPECT_LE(stars, 3);
+    for (const json& l : lines) {
+        EXPECT_FALSE(l.value("kind", "") == "level_result" && !l.value("won", false)) << l.dump();
+        EXPECT_FALSE(l.value("kind", "") == "analytics" && l.value("name", "") == "PLAY_LEVEL_3") << l.dump();
+    }
+    EXPECT_TRUE(fs::exists(shot) && fs::file_size(shot) > 1000);
+
+    json dump =
+        json::parse(RunPelvoran("profile --profile " + profile.string() + " dump", status), nullptr, false);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(dump.contains("LevelStar")) << dump.dump();
+    json levelStar = json::parse(dump["LevelStar"]["value"].get<std::string>(), nullptr, false);
+    // Map 1 holds level 1's stars and level 2, opened and not yet passed.
+    EXPECT_EQ(levelStar, json({{"1", {stars, 0}}})) << dump["LevelStar"];
+    EXPECT_EQ(dump["SelectedLevel"]["value"], 2);
+    EXPECT_GT(dump["Gold"]["value"].get<int>(), 0);
+    fs::remove_all(dir);
+}
+
+TEST(EndToEnd, LosingLevelOneReloadsItAndStartsItAgain) {
+    fs::path dir = TempDir("lose");
+    int status = 0;
+    std::string out = RunPelvoran("--headless --max-seconds 12 --profile " + (dir / "profile").string() +
+                                      " --script " + (kData / "scripts" / "menu_lose_level1.json").string(),
+                                  status);
+    ASSERT_EQ(status, 0) << out;
+    std::vector<json> lines = Lines(out);
+    std::string why;
+    std::vector<size_t> at = InOrder(lines,
+                                     {{"scene_loaded", {{"name", "LoadingScene"}}},
+                                      {"scene_loaded", {{"name", "GamePlay"}}},
+                                      {"analytics", {{"name", "PLAY_LEVEL_1"}}},
+                                      {"level_result", {{"level", 1}, {"won", false}, {"stars", 0}}},
+                                      {"scene_loaded", {{"name", "GamePlay"}}},
+                                      {"analytics", {{"name", "PLAY_LEVEL_1"}}}},
+                                     why);
+    ASSERT_FALSE(at.empty()) << why << "\n" << out;
+    int results = 0;
+    for (const json& l : lines)
+        results += l.value("kind", "") == "level_result";
+    EXPECT_EQ(results, 1) << out;
+    fs::remove_all(dir);
+}
+
+// The same run in-process, to read what the map list shows once the player is back.
+TEST(EndToEnd, MapTileLabelCountsTheNewStars) {
+    fs::path dir = TempDir("tile");
+    pv::Script script;
+    std::string error;
+    constexpr double kFrame = 1.0 / 60;
+    ASSERT_TRUE(
+        pv::LoadScriptFile((kData / "scripts" / "menu_to_level2.json").string(), script, error, kFrame))
+        << error;
+    pv::PlatformConfig config;
+    config.headless = true;
+    config.dataDir = kData;
+    config.saveDir = dir;
+    auto world = pv::CreateGameWorld(config, error);
+    ASSERT_TRUE(world) << error;
+    pv::ScriptClock clock(script);
+    int stars = -1, menuLoads = 0;
+    world->events().AddListener([&](const std::string& kind, const pv::EventLog::Fields& line) {
+        clock.OnEvent(kind, line, world->time().unscaledTime);
+        if (kind == "level_result" && stars < 0) stars = line.value("stars", 0);
+        if (kind == "scene_loaded" && line.value("name", "") == "LoadingScene") ++menuLoads;
+    });
+    ASSERT_TRUE(world->LoadSceneNow("Start"));
+    while (world->time().unscaledTime < 16 && !(clock.Finished() && menuLoads == 2)) {
+        for (const pv::ScriptStep* step : clock.Due(world->time().unscaledTime))
+            ASSERT_TRUE(pv::ApplyScriptStep(*world, *step, error)) << error;
+        world->Step(kFrame);
+    }
+    ASSERT_EQ(menuLoads, 2);
+    ASSERT_GE(stars, 1);
+    for (int i = 0; i < 3; ++i)
+        world->Step(kFrame);  // the map list fills its tiles as it opens
+
+    pv::Object* maps = pv::FindByPath(*world, "Canvas/Safe/Maps");
+    ASSERT_TRUE(maps);
+    EXPECT_TRUE(maps->activeInHierarchy()) << "home from a level should land on the map list";
+    pv::Object* content = pv::FindByPath(*world, "Canvas/Safe/Maps/Scroll/Content");
+    ASSERT_TRUE(content);
+    ASSERT_FALSE(content->children().empty());
+    pv::Transform* found = content->children().front()->transform().Find("Button/Stars/Text");
+    ASSERT_TRUE(found);
+    pv::Object* text = &found->gameObject();
+    auto* label = text->GetComponent<pv::Label>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text, std::to_string(stars) + "/30");
+    EXPECT_TRUE(text->activeInHierarchy());
+    world.reset();
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -17,6 +17,10 @@ TEST(Sprite, SvgSizeFromAttributesOrViewBox) {
         {R"(<svg viewBox="0 0 300 150"></svg>)", true, 300, 150},
         {R"(<svg width="100%" height="100%" viewBox="-10 -10 40 80"></svg>)", true, 40, 80},
         {R"(<svg width="100%"></svg>)", false, 0, 0},
+        // Malformed numbers give no size instead of an exception out of the scene load.
+        {R"(<svg width="." height="10" viewBox="0 0 30 20"></svg>)", true, 30, 20},
+        {R"(<svg width="1000000000000000000000000000000000000000000" height="5"></svg>)", false, 0, 0},
+        {R"(<svg viewBox="0 0 e ."></svg>)", false, 0, 0},
         {R"(<html></html>)", false, 0, 0},
     };
     for (auto& c : cases) {

@@ -47,6 +47,18 @@ struct Pair {
     Vec2 impactVelocityA, impactVelocityB;  // as the first contact began, before Box2D resolved it
 };
 
+// What a collider's shape map depended on when it was last found equal to the built one, for a collider on
+// its body's own object. While the parent chain is untouched, every ancestor scales uniformly and the
+// object's scale stays, the map to the body frame is that scale alone: moving or turning the body (game code
+// does it every step) leaves the shapes as built, so the map need not be recomputed.
+struct ShapeInputs {
+    bool valid = false;
+    Rigidbody2D* body = nullptr;
+    const Transform* parent = nullptr;
+    uint64_t parentVersion = 0;
+    Vec3 localScale;
+};
+
 enum class MessageKind { Enter, Stay, Exit };
 
 struct Message {
@@ -144,8 +156,42 @@ struct PhysicsModule::Impl : public b2ContactListener, public b2ContactFilter, p
         pairs.pop_back();
     }
 
+    ShapeInputs* InputsOf(Collider2D* c) {
+        int at = c->slot_;
+        return at >= 0 && at < static_cast<int>(shapeInputs.size()) ? &shapeInputs[at] : nullptr;
+    }
+    void ForgetInputs(Collider2D* c) {
+        if (ShapeInputs* in = InputsOf(c)) in->valid = false;
+    }
+    void RememberInputs(Collider2D* c) {
+        ShapeInputs* in = InputsOf(c);
+        if (!in) return;
+        in->valid = false;
+        Rigidbody2D* rb = c->rigidbody_;
+        if (!rb || rb->gameObject() != c->gameObject()) return;
+        const Transform& t = c->transform();
+        for (const Transform* a = t.parent(); a; a = a->parent())
+            if (a->localScale().x != a->localScale().y) return;
+        in->valid = true;
+        in->body = rb;
+        in->parent = t.parent();
+        in->parentVersion = in->parent ? in->parent->Version() : 0;
+        in->localScale = t.localScale();
+    }
+    // True when only the position or rotation of the collider's (and its body's) object changed since the
+    // inputs were remembered.
+    bool ShapesStillFit(Collider2D* c) {
+        ShapeInputs* in = InputsOf(c);
+        if (!in || !in->valid || in->body != c->rigidbody_) return false;
+        const Transform& t = c->transform();
+        if (t.parent() != in->parent || (in->parent && in->parent->Version() != in->parentVersion))
+            return false;
+        return t.localScale() == in->localScale;
+    }
+
     PhysicsModule& module;
     b2World world;
+    std::vector<ShapeInputs> shapeInputs;  // by collider slot
     std::vector<Pair> pairs;
     std::unordered_map<PairKey, int, PairKeyHash> index;
     std::vector<Message> messages;
@@ -401,6 +447,8 @@ void PhysicsModule::AddCollider(Collider2D* c) {
     c->module_ = this;
     c->slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(c);
+    impl_->shapeInputs.resize(colliders_.size());
+    impl_->shapeInputs[c->slot_] = {};
     c->cachedLayer_ = c->layer();
     AttachCollider(c);
 }
@@ -413,6 +461,8 @@ void PhysicsModule::RemoveCollider(Collider2D* c) {
         colliders_[at] = colliders_.back();
         colliders_[at]->slot_ = at;
         colliders_.pop_back();
+        impl_->shapeInputs[at] = impl_->shapeInputs.back();
+        impl_->shapeInputs.pop_back();
     }
     c->slot_ = -1;
     c->module_ = nullptr;
@@ -446,6 +496,7 @@ void PhysicsModule::DetachCollider(Collider2D* c) {
         LogError("physics: a collider cannot change while Box2D is stepping");
         return;
     }
+    impl_->ForgetInputs(c);
     Rigidbody2D* rb = c->rigidbody_;
     if (c->ownBody_) {
         c->fixtures_.clear();
@@ -506,6 +557,7 @@ void PhysicsModule::AttachCollider(Collider2D* c) {
 
 void PhysicsModule::RebuildCollider(Collider2D* c) {
     if (!c->module_) return;
+    impl_->ForgetInputs(c);
     if (locked() || !c->body_) {
         c->dirty_ = true;
         return;
@@ -603,6 +655,7 @@ void PhysicsModule::SyncTransforms() {
         uint64_t v = t.Version();
         if (v == c->syncedVersion_) continue;
         c->syncedVersion_ = v;
+        if (impl_->ShapesStillFit(c)) continue;
         Rigidbody2D* target = FindAttachTarget(c->gameObject());
         if (target != c->rigidbody_) {
             AttachCollider(c);
@@ -623,6 +676,8 @@ void PhysicsModule::SyncTransforms() {
             if (!NearlyEqual(map, c->builtMap_)) {
                 c->builtMap_ = map;
                 RebuildCollider(c);
+            } else {
+                impl_->RememberInputs(c);
             }
         }
     }

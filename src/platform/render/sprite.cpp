@@ -1,9 +1,10 @@
 // Sprite assets: reading SVG files, their intrinsic size, and naming them from data files.
 #include "platform/render/sprite.h"
 
+#include <charconv>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -25,14 +26,93 @@ static bool SafeName(const std::string& name) {
     return true;
 }
 
+namespace {
+
+// The characters `\s` stands for in the classic locale.
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+size_t SkipSpaces(const std::string& s, size_t i) {
+    while (i < s.size() && IsSpace(s[i]))
+        ++i;
+    return i;
+}
+
+// The run of characters from `chars` at `i`; empty when there is none.
+std::string_view Run(const std::string& s, size_t i, std::string_view chars) {
+    size_t end = i;
+    while (end < s.size() && chars.find(s[end]) != std::string_view::npos)
+        ++end;
+    return std::string_view(s).substr(i, end - i);
+}
+
+// The number a run of digits starts with ("1.5.2" reads as 1.5); false when it starts with none or
+// leaves the float range.
+bool ReadNumber(std::string_view text, float& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end != text.data();
+}
+
+bool IsQuote(const std::string& s, size_t i) {
+    return i < s.size() && (s[i] == '"' || s[i] == '\'');
+}
+
+// The first `attr = "N"` or `attr = "Npx"` preceded by white space, as the value N; sizes are read once per
+// file, so this is a plain scan rather than a pattern compiled per call.
+bool FindLength(const std::string& tag, std::string_view attr, std::string_view& value) {
+    for (size_t i = 0; i + 1 + attr.size() <= tag.size(); ++i) {
+        if (!IsSpace(tag[i]) || tag.compare(i + 1, attr.size(), attr) != 0) continue;
+        size_t k = SkipSpaces(tag, i + 1 + attr.size());
+        if (k >= tag.size() || tag[k] != '=') continue;
+        k = SkipSpaces(tag, k + 1);
+        if (!IsQuote(tag, k)) continue;
+        k = SkipSpaces(tag, k + 1);
+        std::string_view digits = Run(tag, k, "0123456789.");
+        if (digits.empty()) continue;
+        k = SkipSpaces(tag, k + digits.size());
+        if (tag.compare(k, 2, "px") == 0) k = SkipSpaces(tag, k + 2);
+        if (!IsQuote(tag, k)) continue;
+        value = digits;
+        return true;
+    }
+    return false;
+}
+
 // A length attribute in px (or unitless); percentages and other units do not give a size.
-static bool ParseLength(const std::string& svgTag, const char* attr, float& out) {
-    std::regex re(std::string("\\s") + attr + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?\\s*[\"']");
-    std::smatch m;
-    if (!std::regex_search(svgTag, m, re)) return false;
-    out = std::stof(m[1].str());
+bool ParseLength(const std::string& svgTag, std::string_view attr, float& out) {
+    std::string_view value;
+    if (!FindLength(svgTag, attr, value) || !ReadNumber(value, out)) return false;
     return out > 0;
 }
+
+// The first `viewBox = "x y w h"` (commas or spaces between), as its four number texts.
+bool FindViewBox(const std::string& tag, std::string_view (&parts)[4]) {
+    constexpr std::string_view kAttr = "viewBox";
+    for (size_t at = tag.find(kAttr); at != std::string::npos; at = tag.find(kAttr, at + 1)) {
+        size_t k = SkipSpaces(tag, at + kAttr.size());
+        if (k >= tag.size() || tag[k] != '=') continue;
+        k = SkipSpaces(tag, k + 1);
+        if (!IsQuote(tag, k)) continue;
+        k = SkipSpaces(tag, k + 1);
+        bool ok = true;
+        for (int n = 0; n < 4 && ok; ++n) {
+            if (n > 0) {
+                size_t sep = k;
+                while (k < tag.size() && (IsSpace(tag[k]) || tag[k] == ','))
+                    ++k;
+                if (k == sep) ok = false;
+            }
+            parts[n] = Run(tag, k, n < 2 ? "-0123456789.eE" : "0123456789.eE");
+            if (parts[n].empty()) ok = false;
+            k += parts[n].size();
+        }
+        if (ok) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 bool SpriteLibrary::ParseSvgSize(const std::string& svg, float& width, float& height) {
     size_t start = svg.find("<svg");
@@ -45,11 +125,9 @@ bool SpriteLibrary::ParseSvgSize(const std::string& svg, float& width, float& he
         width = w, height = h;
         return true;
     }
-    std::regex vb(
-        "viewBox\\s*=\\s*[\"']\\s*([-0-9.eE]+)[\\s,]+([-0-9.eE]+)[\\s,]+([0-9.eE]+)[\\s,]+([0-9.eE]+)");
-    std::smatch m;
-    if (!std::regex_search(tag, m, vb)) return false;
-    w = std::stof(m[3].str()), h = std::stof(m[4].str());
+    std::string_view parts[4];
+    if (!FindViewBox(tag, parts)) return false;
+    if (!ReadNumber(parts[2], w) || !ReadNumber(parts[3], h)) return false;
     if (w <= 0 || h <= 0) return false;
     width = w, height = h;
     return true;
@@ -79,12 +157,15 @@ SpriteRef SpriteLibrary::Get(const std::string& name, std::string& error) {
     std::stringstream ss;
     ss << in.rdbuf();
     std::string text = ss.str();
-    float w, h;
-    if (!ParseSvgSize(text, w, h)) {
+    auto a = std::make_shared<SpriteAsset>();
+    if (!ParseSvgSize(text, a->width, a->height)) {
         error = "sprite '" + name + "' has no usable width/height or viewBox";
         return {};
     }
-    return Add(name, std::move(text));
+    a->name = name;
+    a->svg = std::move(text);
+    assets_[name] = a;
+    return {a};
 }
 
 SpriteRef SpriteLibrary::Get(const std::string& name) {

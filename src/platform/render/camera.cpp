@@ -6,7 +6,20 @@
 
 namespace pv {
 
+void Camera::OnEnable() {
+    if (auto* r = world().GetModule<RenderModule>()) r->runningCameras().push_back(this);
+}
+
+void Camera::OnDisable() {
+    if (auto* r = world().GetModule<RenderModule>()) std::erase(r->runningCameras(), this);
+}
+
 Camera* Camera::Main(World& world) {
+    if (auto* r = world.GetModule<RenderModule>(); r && r->runningCameras().size() == 1) {
+        Camera* only = r->runningCameras().front();
+        if (only->IsAlive() && only->isActiveAndEnabled()) return only;
+    }
+    // Several cameras (or none tracked): the tag decides, else the first in scene order.
     Camera* first = nullptr;
     for (Camera* c : world.FindObjectsOfType<Camera>()) {
         if (!c->isActiveAndEnabled()) continue;

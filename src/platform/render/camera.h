@@ -19,7 +19,11 @@ public:
     }
 
     // The object tagged "MainCamera" with an enabled camera, else the first enabled camera; null if none.
+    // Asked many times a frame, so the world's running cameras are tracked: with one, it is the answer.
     static Camera* Main(World& world);
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Conversions through the world's current screen (window, or the headless screen size).
     Vec2 ScreenToWorldPoint(Vec2 screenPx) const;

@@ -21,6 +21,7 @@ struct SDL_Surface;
 
 namespace pv {
 
+class Camera;
 class Renderer;
 class InputModule;
 
@@ -73,7 +74,11 @@ public:
     void OnRender() override;
     void OnSceneLoaded(const nlohmann::json& settings) override;
 
+    // Cameras that are active and enabled, in the order they came to life (kept by Camera itself).
+    std::vector<Camera*>& runningCameras() { return runningCameras_; }
+
 private:
+    std::vector<Camera*> runningCameras_;
     void UpdateScreenSize();
     void DrawScene(Painter& painter);
     void DrawToast(Painter& painter);

@@ -31,6 +31,7 @@ def loose(name, x, y, w, h, mass=2.0):
 
 
 def hive(name, x, y, mirrored):
+    assert y <= HIVE_Y and abs(x) + 0.7 <= SAFE_X, "%s at (%s, %s) is under the HUD or at the side" % (name, x, y)
     return {"name": name, "position": [x, y, 0],
             "components": [{"type": "SpriteRenderer", "sprite": "hives/hive", "flipX": mirrored,
                             "sortingOrder": 2}]}
@@ -90,9 +91,17 @@ def cap(x0, x1, foot, top):
     return [[x0, foot], [x0, top], [x1, top], [x1, foot]]
 
 
-FAR = [[3.5, 8.0], [4.5, 8.0]]  # a short line high in a corner, far from every dog
+# A short line in open air on the right, far from every dog and clear of the HUD, where a player could
+# really draw it; it falls to the ground and shields nothing.
+FAR = [[3.5, 1.5], [4.5, 1.5]]
 
 GROUND_Y = -6.0
+
+# The HUD (level label, star bar, countdown, gold, skip, home, shop) covers the view down to about y = 4.6 at
+# the sides, and a hive stands about 1.7 tall: a hive no higher than this stays in plain sight beneath it.
+HIVE_Y = 3.5
+# The view is about 11.25 wide; keep whatever matters at least a unit in from either side.
+SAFE_X = 4.6
 
 
 def main():
@@ -100,37 +109,37 @@ def main():
     g = lambda: [ground("Ground", 0, G - 0.5, 11)]
     one = lambda x=0: [spot("Dog Spot 1", x, G)]
     # 1: the first roof, bees from the upper left; the tutorial level keeps its own countdown.
-    level(1, "a roof", g(), [hive("Hive 1", -3, 5, True)], one(), 3,
+    level(1, "a roof", g(), [hive("Hive 1", -3, HIVE_Y, True)], one(), 3,
           [cap(-1.5, 1.5, G + 0.1, -3.6)], FAR, time_play=6, tutorial=True)
     # 2: the bees come from the other side.
-    level(2, "from the right", g(), [hive("Hive 1", 3.2, 5.5, False)], one(-1.2), 4,
+    level(2, "from the right", g(), [hive("Hive 1", 3.2, HIVE_Y, False)], one(-1.2), 4,
           [cap(-2.7, 0.3, G + 0.1, -3.6)], FAR)
     # 3: a ledge in mid-air: the roof must stand on it and not slide off.
-    level(3, "a ledge", g() + [block("Ledge", 0, -2.25, 3.4, 0.5)], [hive("Hive 1", -3, 6, True)],
+    level(3, "a ledge", g() + [block("Ledge", 0, -2.25, 3.4, 0.5)], [hive("Hive 1", -3, HIVE_Y, True)],
           [spot("Dog Spot 1", 0, -2.0)], 4, [cap(-1.45, 1.45, -1.9, 0.4)], FAR)
     # 4: two hives, one on each side.
-    level(4, "two hives", g(), [hive("Hive 1", -3.5, 5, True), hive("Hive 2", 3.5, 5, False)], one(), 6,
+    level(4, "two hives", g(), [hive("Hive 1", -3.5, HIVE_Y, True), hive("Hive 2", 3.5, HIVE_Y, False)], one(), 6,
           [cap(-1.5, 1.5, G + 0.1, -3.6)], FAR)
     # 5: a loose block falls on the roof when play starts.
-    level(5, "a falling block", g(), [hive("Hive 1", 3, 6, False)], one(), 4,
+    level(5, "a falling block", g(), [hive("Hive 1", 3, HIVE_Y, False)], one(), 4,
           [cap(-1.6, 1.6, G + 0.1, -3.5)], FAR, loose_blocks=[loose("Loose Block", 0.3, -1.5, 1, 1, mass=1)])
     # 6: two dogs under one roof.
-    level(6, "two dogs", g(), [hive("Hive 1", -3, 5.5, True)], [spot("Dog Spot 1", -1.6, G), spot("Dog Spot 2", 1.6, G)],
+    level(6, "two dogs", g(), [hive("Hive 1", -3, HIVE_Y, True)], [spot("Dog Spot 1", -1.6, G), spot("Dog Spot 2", 1.6, G)],
           5, [cap(-3.1, 3.1, G + 0.1, -3.6)], FAR)
     # 7: a wall as high as the dog guards its left side: the roof only needs one leg.
-    level(7, "a wall", g() + [block("Wall", -1.75, G + 1.2, 0.5, 2.4)], [hive("Hive 1", -3.5, 5, True)], one(0.2), 5,
+    level(7, "a wall", g() + [block("Wall", -1.75, G + 1.2, 0.5, 2.4)], [hive("Hive 1", -3.5, HIVE_Y, True)], one(0.2), 5,
           [[[-1.8, -3.45], [1.7, -3.45], [1.7, G + 0.1]]], FAR)
     # 8: the dog in a pit: a lid across it is all it takes.
     level(8, "a pit", g() + [block("Left Step", -3.25, -4.8, 4.5, 2.4), block("Right Step", 3.25, -4.8, 4.5, 2.4)],
-          [hive("Hive 1", -3, 5, True), hive("Hive 2", 3, 5, False)], one(), 6, [[[-1.7, -3.45], [1.7, -3.45]]], FAR)
+          [hive("Hive 1", -3, HIVE_Y, True), hive("Hive 2", 3, HIVE_Y, False)], one(), 6, [[[-1.7, -3.45], [1.7, -3.45]]], FAR)
     # 9: an overhang shelters the dog from above; close its open side.
     level(9, "an overhang",
-          g() + [block("Overhang", -2.15, -2.95, 6.7, 0.5), block("Back Wall", -5.25, -4.5, 0.5, 2.6)],
-          [hive("Hive 1", 4.2, -1.8, False)], one(-0.3), 5, [[[-0.4, -2.55], [1.65, -2.55], [1.65, G + 0.1]]], FAR)
+          g() + [block("Overhang", -1.6, -2.95, 5.6, 0.5), block("Back Wall", -4.15, -4.5, 0.5, 2.6)],
+          [hive("Hive 1", 3.6, -1.8, False)], one(-0.3), 5, [[[-0.4, -2.55], [1.65, -2.55], [1.65, G + 0.1]]], FAR)
     # 10: two dogs either side of a pillar and bees from both sides.
     level(10, "two dogs, two hives",
           g() + [block("Pillar", 0, G + 1.2, 0.8, 2.4)],
-          [hive("Hive 1", -3.5, 5.5, True), hive("Hive 2", 3.5, 5.5, False)],
+          [hive("Hive 1", -3.5, HIVE_Y, True), hive("Hive 2", 3.5, HIVE_Y, False)],
           [spot("Dog Spot 1", -2.1, G), spot("Dog Spot 2", 2.1, G)], 6, [cap(-3.6, 3.6, G + 0.1, -3.45)], FAR)
 
 

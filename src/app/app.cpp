@@ -57,13 +57,16 @@ int RunApp(int argc, char** argv) {
     long long seed = -1;
 
     app.add_flag("--headless", config.headless, "Run without a window, at a fixed 1/60 s frame clock");
-    app.add_option("--seed", seed, "Seed of the run's random numbers (headless default 1)")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", seed, "Seed of the run's random numbers (headless default 1)")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--profile", profileDir, "Folder of the player's save data (default: the platform's)");
-    app.add_option("--max-seconds", options.maxSeconds, "Stop after this many seconds of frame clock (exit 0)")
+    app.add_option("--max-seconds", options.maxSeconds,
+                   "Stop after this many seconds of frame clock (exit 0)")
         ->check(CLI::PositiveNumber);
     app.add_option("--script", options.scriptPath, "Input script (JSON) to play")->check(CLI::ExistingFile);
     app.add_option("--until", options.until, "Stop at the first event line of this kind (or kind:name)");
-    app.add_option("--start-level", options.startLevel, "Go straight into a level: normal:N, hard:N or boss:N");
+    app.add_option("--start-level", options.startLevel,
+                   "Go straight into a level: normal:N, hard:N or boss:N");
     app.add_option("--scene", options.scene, "Start with this scene instead of the first scene");
     app.add_option("--screenshot", config.screenshotPath, "When the run ends, save the last frame as a PNG");
     app.add_option("--settings", settingsPath, "JSON settings of the stand-in services and devices")
@@ -73,7 +76,8 @@ int RunApp(int argc, char** argv) {
     app.add_option("--log-level", logLevel, "Debug log level: debug, info, warn, error, off")
         ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
 
-    auto* profileCmd = app.add_subcommand("profile", "Inspect or edit a player's save: dump | set KEY (--int N | --text S) | delete KEY");
+    auto* profileCmd = app.add_subcommand(
+        "profile", "Inspect or edit a player's save: dump | set KEY (--int N | --text S) | delete KEY");
     std::string subProfileDir;
     profileCmd->add_option("--profile", subProfileDir, "Folder of the player's save data");
     profileCmd->prefix_command();
@@ -90,8 +94,8 @@ int RunApp(int argc, char** argv) {
     if (*profileCmd) {
         std::vector<std::string> profileArgs = profileCmd->remaining();
         std::string dir = !subProfileDir.empty() ? subProfileDir : profileDir;
-        return RunProfileTool(dir.empty() ? DefaultSaveDir() : std::filesystem::path(dir), profileArgs, std::cout,
-                              std::cerr);
+        return RunProfileTool(dir.empty() ? DefaultSaveDir() : std::filesystem::path(dir), profileArgs,
+                              std::cout, std::cerr);
     }
 
     if (!settingsPath.empty()) {
@@ -101,10 +105,12 @@ int RunApp(int argc, char** argv) {
             return 2;
         }
     }
-    config.seed = seed >= 0 ? static_cast<uint64_t>(seed)
-                            : (config.headless ? 1u
-                                               : static_cast<uint64_t>(
-                                                     std::chrono::system_clock::now().time_since_epoch().count()));
+    config.seed =
+        seed >= 0
+            ? static_cast<uint64_t>(seed)
+            : (config.headless
+                   ? 1u
+                   : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     config.dataDir = FindDataDir(dataDir);
     config.saveDir = profileDir.empty() ? DefaultSaveDir() : std::filesystem::path(profileDir);
     SetSaveDir(config.saveDir);

@@ -75,7 +75,9 @@ bool ApplyScriptStep(World& world, const ScriptStep& step, std::string& error) {
     return true;
 }
 
-bool WindowQuitRequested(World& world) { return QuitRequested(world); }
+bool WindowQuitRequested(World& world) {
+    return QuitRequested(world);
+}
 
 bool SaveRunScreenshot(World& world, const std::string& path, std::string& error) {
     return SaveScreenshot(world, path, error);

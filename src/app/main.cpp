@@ -1,4 +1,6 @@
 // Entry point of the game.
 #include "app/app.h"
 
-int main(int argc, char** argv) { return pv::RunApp(argc, argv); }
+int main(int argc, char** argv) {
+    return pv::RunApp(argc, argv);
+}

@@ -54,7 +54,8 @@ int RunGame(const PlatformConfig& config, const RunOptions& options) {
         return 1;
     }
 
-    double limit = options.maxSeconds > 0 ? options.maxSeconds : (config.headless ? kDefaultHeadlessLimit : 0.0);
+    double limit =
+        options.maxSeconds > 0 ? options.maxSeconds : (config.headless ? kDefaultHeadlessLimit : 0.0);
     int exitCode = 0;
     auto last = std::chrono::steady_clock::now();
     while (!stop) {

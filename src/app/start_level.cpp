@@ -10,9 +10,12 @@ namespace pv {
 bool ParseStartLevel(const std::string& text, StartLevelRequest& out, std::string& error) {
     size_t colon = text.find(':');
     std::string mode = text.substr(0, colon);
-    if (mode == "normal") out.mode = 0;
-    else if (mode == "hard") out.mode = 1;
-    else if (mode == "boss") out.mode = 2;
+    if (mode == "normal")
+        out.mode = 0;
+    else if (mode == "hard")
+        out.mode = 1;
+    else if (mode == "boss")
+        out.mode = 2;
     else {
         error = "--start-level: mode must be normal, hard or boss (got '" + mode + "')";
         return false;

@@ -24,7 +24,8 @@ RunResult RunPelvoran(const std::string& args) {
     if (!p) return {-1, {}};
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
     r.status = pclose(p);
     return r;
 }
@@ -40,7 +41,8 @@ TEST(Runner, EmptySceneWithScriptIsDeterministic) {
     fs::path dir = TempDir("determinism");
     std::ofstream(dir / "script.json") << R"([{"at": 0.1, "pointer": "down", "screen": [540, 960]},
         {"at": 0.2, "stroke": [[0, 0], [1, 1]], "duration": 0.1}, {"at": 0.5, "key": "space", "down": true}])";
-    std::string args = "--headless --data " PV_TEST_DATA_DIR " --scene Empty --seed 7 --max-seconds 1 --script " +
+    std::string args = "--headless --data " PV_TEST_DATA_DIR
+                       " --scene Empty --seed 7 --max-seconds 1 --script " +
                        (dir / "script.json").string();
     RunResult a = RunPelvoran(args + " --profile " + (dir / "a").string());
     RunResult b = RunPelvoran(args + " --profile " + (dir / "b").string());
@@ -52,8 +54,9 @@ TEST(Runner, EmptySceneWithScriptIsDeterministic) {
 
 TEST(Runner, UntilStopsAtTheFirstMatchingLine) {
     fs::path dir = TempDir("until");
-    RunResult r = RunPelvoran("--headless --data " PV_TEST_DATA_DIR " --scene Empty --until scene_loaded:Empty --profile " +
-                        dir.string());
+    RunResult r = RunPelvoran("--headless --data " PV_TEST_DATA_DIR
+                              " --scene Empty --until scene_loaded:Empty --profile " +
+                              dir.string());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 }
@@ -61,10 +64,12 @@ TEST(Runner, UntilStopsAtTheFirstMatchingLine) {
 TEST(Runner, BadArgumentsAndBrokenScenesFail) {
     fs::path dir = TempDir("bad");
     EXPECT_NE(RunPelvoran("--headless --start-level easy:1 --profile " + dir.string()).status, 0);
-    EXPECT_NE(RunPelvoran("--headless --data " PV_TEST_DATA_DIR " --scene Broken --profile " + dir.string()).status, 0);
+    EXPECT_NE(
+        RunPelvoran("--headless --data " PV_TEST_DATA_DIR " --scene Broken --profile " + dir.string()).status,
+        0);
     std::ofstream(dir / "bad.json") << R"([{"at": 1, "pointer": "sideways", "world": [0, 0]}])";
-    EXPECT_NE(RunPelvoran("--headless --data " PV_TEST_DATA_DIR " --scene Empty --script " + (dir / "bad.json").string() +
-                          " --profile " + dir.string())
+    EXPECT_NE(RunPelvoran("--headless --data " PV_TEST_DATA_DIR " --scene Empty --script " +
+                          (dir / "bad.json").string() + " --profile " + dir.string())
                   .status,
               0);
 }
@@ -72,8 +77,9 @@ TEST(Runner, BadArgumentsAndBrokenScenesFail) {
 TEST(Script, StrokesExpandToOneMovePerFrame) {
     pv::Script s;
     std::string error;
-    ASSERT_TRUE(pv::ParseScript(nlohmann::json::parse(R"([{"at": 1, "stroke": [[0, 0], [3, 0], [3, 3]], "duration": 0.1}])"),
-                                s, error, 0.02))
+    ASSERT_TRUE(pv::ParseScript(
+        nlohmann::json::parse(R"([{"at": 1, "stroke": [[0, 0], [3, 0], [3, 3]], "duration": 0.1}])"), s,
+        error, 0.02))
         << error;
     ASSERT_EQ(s.steps.size(), 7u);  // down, five moves, up
     EXPECT_EQ(s.steps.front().kind, pv::ScriptStep::Kind::PointerDown);
@@ -84,8 +90,11 @@ TEST(Script, StrokesExpandToOneMovePerFrame) {
 }
 
 TEST(Script, MalformedStepsNameTheStep) {
-    const char* cases[] = {R"([{"pointer": "down", "world": [0, 0]}])", R"([{"at": 0, "pointer": "down"}])",
-                           R"([{"at": 0, "stroke": []}])", R"([{"at": 0, "key": "a"}])", R"([{"at": 0}])",
+    const char* cases[] = {R"([{"pointer": "down", "world": [0, 0]}])",
+                           R"([{"at": 0, "pointer": "down"}])",
+                           R"([{"at": 0, "stroke": []}])",
+                           R"([{"at": 0, "key": "a"}])",
+                           R"([{"at": 0}])",
                            R"({"steps": 3})"};
     for (const char* c : cases) {
         pv::Script s;

@@ -50,7 +50,8 @@ TEST_F(LifecycleTest, AwakeAndEnableAtOnceStartDeferredToFirstStep) {
     EXPECT_EQ(trace, (std::vector<std::string>{"p:Awake", "p:OnEnable"}));
     EXPECT_FALSE(p->started());
     world.Step(0.02);
-    EXPECT_EQ(trace, (std::vector<std::string>{"p:Awake", "p:OnEnable", "p:Start", "p:FixedUpdate", "p:Update"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"p:Awake", "p:OnEnable", "p:Start", "p:FixedUpdate", "p:Update"}));
 }
 
 TEST_F(LifecycleTest, ActivatedAndCalledInSameFrameStartsLater) {
@@ -126,7 +127,8 @@ TEST_F(LifecycleTest, InstantiateRemapsInnerReferencesAndKeepsOuterOnes) {
     ASSERT_NE(cp, nullptr);
     EXPECT_EQ(cp->count, 7);
     EXPECT_EQ(cp->label, "t");
-    Object* copyInner = copy->transform().GetChild(0) ? &copy->transform().GetChild(0)->gameObject() : nullptr;
+    Object* copyInner =
+        copy->transform().GetChild(0) ? &copy->transform().GetChild(0)->gameObject() : nullptr;
     ASSERT_NE(copyInner, nullptr);
     EXPECT_EQ(cp->target.Get(), copyInner);
     EXPECT_EQ(cp->peer.Get(), copyInner->GetComponent<Probe>());

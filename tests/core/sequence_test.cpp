@@ -42,7 +42,8 @@ struct SequenceTest : ::testing::Test {
     Runner* r = nullptr;
     void SetUp() override { r = world.CreateObject("r")->AddComponent<Runner>(); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(1.0 / 60);
+        for (int i = 0; i < n; ++i)
+            world.Step(1.0 / 60);
     }
 };
 

@@ -21,14 +21,16 @@ void EventLog::Emit(const std::string& kind, const Fields& fields) {
     line["t"] = std::round(time_.time * 10000.0) / 10000.0;
     line["frame"] = time_.frameCount;
     line["kind"] = kind;
-    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        line[it.key()] = it.value();
     if (out_) {
         *out_ << line.dump() << '\n';
         out_->flush();
     }
     if (recording_) recorded_.push_back(line);
     auto copy = listeners_;
-    for (auto& [id, l] : copy) l(kind, line);
+    for (auto& [id, l] : copy)
+        l(kind, line);
 }
 
 }  // namespace pv

@@ -88,7 +88,8 @@ struct FieldTraits<std::vector<T>> {
         return true;
     }
     static void Remap(std::vector<T>& v, const RemapTable& t) {
-        for (auto& e : v) FieldTraits<T>::Remap(e, t);
+        for (auto& e : v)
+            FieldTraits<T>::Remap(e, t);
     }
 };
 

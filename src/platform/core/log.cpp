@@ -36,8 +36,12 @@ void Echo(const char* level, std::string_view text) {
 }
 }  // namespace
 
-void LogDebug(std::string_view text) { State().logger->debug("{}", text); }
-void LogInfo(std::string_view text) { State().logger->info("{}", text); }
+void LogDebug(std::string_view text) {
+    State().logger->debug("{}", text);
+}
+void LogInfo(std::string_view text) {
+    State().logger->info("{}", text);
+}
 void LogWarn(std::string_view text) {
     State().logger->warn("{}", text);
     Echo("warn", text);
@@ -71,6 +75,8 @@ void SetLogFile(const std::string& path) {
     s.logger->flush_on(spdlog::level::warn);
 }
 
-void SetLogLevel(const std::string& level) { State().logger->set_level(spdlog::level::from_str(level)); }
+void SetLogLevel(const std::string& level) {
+    State().logger->set_level(spdlog::level::from_str(level));
+}
 
 }  // namespace pv

@@ -10,8 +10,10 @@ Color Color::FromHex(const std::string& hex) {
         int v = 0;
         for (size_t i = at; i < at + 2; ++i) {
             char c = hex[i];
-            int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                  : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            int d = (c >= '0' && c <= '9')   ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
             if (d < 0) return -1;
             v = v * 16 + d;
         }
@@ -22,18 +24,24 @@ Color Color::FromHex(const std::string& hex) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
 
-void to_json(nlohmann::json& j, const Vec2& v) { j = nlohmann::json::array({v.x, v.y}); }
+void to_json(nlohmann::json& j, const Vec2& v) {
+    j = nlohmann::json::array({v.x, v.y});
+}
 void from_json(const nlohmann::json& j, Vec2& v) {
     v.x = j.at(0).get<float>();
     v.y = j.at(1).get<float>();
 }
-void to_json(nlohmann::json& j, const Vec3& v) { j = nlohmann::json::array({v.x, v.y, v.z}); }
+void to_json(nlohmann::json& j, const Vec3& v) {
+    j = nlohmann::json::array({v.x, v.y, v.z});
+}
 void from_json(const nlohmann::json& j, Vec3& v) {
     v.x = j.at(0).get<float>();
     v.y = j.at(1).get<float>();
     v.z = j.size() > 2 ? j.at(2).get<float>() : 0.0f;
 }
-void to_json(nlohmann::json& j, const Color& c) { j = nlohmann::json::array({c.r, c.g, c.b, c.a}); }
+void to_json(nlohmann::json& j, const Color& c) {
+    j = nlohmann::json::array({c.r, c.g, c.b, c.a});
+}
 void from_json(const nlohmann::json& j, Color& c) {
     if (j.is_string()) {
         c = Color::FromHex(j.get<std::string>());

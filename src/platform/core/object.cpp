@@ -12,10 +12,13 @@ namespace pv {
 
 void Transform::Touch() {
     ++version_;
-    for (auto& c : owner_.children_) c->transform_.Touch();
+    for (auto& c : owner_.children_)
+        c->transform_.Touch();
 }
 
-uint64_t Transform::Version() const { return version_; }
+uint64_t Transform::Version() const {
+    return version_;
+}
 
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
@@ -30,7 +33,9 @@ void Transform::SetLocalScale(Vec3 s) {
     Touch();
 }
 
-Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->transform_ : nullptr; }
+Transform* Transform::parent() const {
+    return owner_.parent_ ? &owner_.parent_->transform_ : nullptr;
+}
 
 Vec2 Transform::TransformPoint(Vec2 p) const {
     const Transform* t = this;
@@ -54,7 +59,8 @@ Vec2 Transform::TransformDirection(Vec2 d) const {
 Vec2 Transform::InverseTransformPoint(Vec2 world) const {
     // Undo the chain from the root down.
     std::vector<const Transform*> chain;
-    for (const Transform* t = this; t; t = t->parent()) chain.push_back(t);
+    for (const Transform* t = this; t; t = t->parent())
+        chain.push_back(t);
     Vec2 p = world;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const Transform* t = *it;
@@ -71,13 +77,15 @@ Vec2 Transform::InverseTransformPoint(Vec2 world) const {
 Vec3 Transform::position() const {
     Vec2 p = parent() ? parent()->TransformPoint(localPosition_.xy()) : localPosition_.xy();
     float z = localPosition_.z;
-    for (const Transform* t = parent(); t; t = t->parent()) z += t->localPosition_.z;
+    for (const Transform* t = parent(); t; t = t->parent())
+        z += t->localPosition_.z;
     return {p.x, p.y, z};
 }
 
 float Transform::rotation() const {
     float r = 0;
-    for (const Transform* t = this; t; t = t->parent()) r += t->localRotation_;
+    for (const Transform* t = this; t; t = t->parent())
+        r += t->localRotation_;
     return r;
 }
 
@@ -90,7 +98,8 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(Vec3 world) {
     float z = world.z;
-    for (const Transform* t = parent(); t; t = t->parent()) z -= t->localPosition_.z;
+    for (const Transform* t = parent(); t; t = t->parent())
+        z -= t->localPosition_.z;
     Vec2 local = parent() ? parent()->InverseTransformPoint(world.xy()) : world.xy();
     SetLocalPosition({local.x, local.y, z});
 }
@@ -137,7 +146,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (me.world_) me.UpdateActiveInHierarchy();
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_.children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_.children_.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
@@ -255,12 +266,15 @@ void Object::UpdateActiveInHierarchy() {
             world_->scheduler().StopOwner(c);
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy();
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->UpdateActiveInHierarchy();
 }
 
 void Object::KillTree() {
-    for (auto& c : children_) c->KillTree();
-    for (auto& c : components_) c->MarkDead();
+    for (auto& c : children_)
+        c->KillTree();
+    for (auto& c : components_)
+        c->MarkDead();
     MarkDead();
 }
 

@@ -131,7 +131,8 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_ && IsLive()) return;
         GetComponents<T>(out);
-        for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+        for (auto& ch : children_)
+            ch->GetComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 

@@ -34,7 +34,9 @@ fs::path FindDataDir(const std::string& override) {
     return fs::path(PV_DATA_DIR);
 }
 
-fs::path SaveDir() { return SaveDirSlot(); }
+fs::path SaveDir() {
+    return SaveDirSlot();
+}
 
 void SetSaveDir(const fs::path& dir) {
     std::error_code ec;

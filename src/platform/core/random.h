@@ -14,9 +14,9 @@ public:
     uint64_t seed() const { return seed_; }
 
     uint32_t NextU32();
-    float Value();                       // 0 to 1, both included
-    float Range(float min, float max);   // min to max, both included
-    int Range(int min, int max);         // min included, max excluded; min when max <= min
+    float Value();                      // 0 to 1, both included
+    float Range(float min, float max);  // min to max, both included
+    int Range(int min, int max);        // min included, max excluded; min when max <= min
     Vec2 InsideUnitCircle();
     Vec3 InsideUnitSphere();
 

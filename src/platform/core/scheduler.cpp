@@ -168,14 +168,16 @@ void Scheduler::RunInBackground(std::function<std::function<void()>()> job) {
 
 void Scheduler::DrainPosts(bool waitForWorkers) {
     if (waitForWorkers)
-        while (pendingJobs_.load() > 0) std::this_thread::yield();
+        while (pendingJobs_.load() > 0)
+            std::this_thread::yield();
     if (pendingJobs_.load() == 0) JoinWorkers();
     std::vector<std::function<void()>> todo;
     {
         std::lock_guard<std::mutex> lock(postMutex_);
         todo.swap(posts_);
     }
-    for (auto& fn : todo) fn();
+    for (auto& fn : todo)
+        fn();
 }
 
 void Scheduler::JoinWorkers() {

@@ -82,13 +82,21 @@ struct WaitAwaiter {
 };
 
 // Waits `seconds` of scaled game time (paused while the time scale is 0).
-inline WaitAwaiter Wait(double seconds) { return {WaitKind::Scaled, seconds, {}}; }
+inline WaitAwaiter Wait(double seconds) {
+    return {WaitKind::Scaled, seconds, {}};
+}
 // Waits `seconds` of unscaled time (the frame clock in headless runs).
-inline WaitAwaiter WaitRealtime(double seconds) { return {WaitKind::Realtime, seconds, {}}; }
+inline WaitAwaiter WaitRealtime(double seconds) {
+    return {WaitKind::Realtime, seconds, {}};
+}
 // Resumes in the next frame.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
 // Resumes in the first frame (after this one) in which `pred` is true.
-inline WaitAwaiter WaitUntil(std::function<bool()> pred) { return {WaitKind::Until, 0, std::move(pred)}; }
+inline WaitAwaiter WaitUntil(std::function<bool()> pred) {
+    return {WaitKind::Until, 0, std::move(pred)};
+}
 
 using SequenceId = uint64_t;
 

@@ -10,11 +10,14 @@ namespace pv {
 namespace {
 void SetWorldRecursive(Object* o, World* w, std::vector<Object*>& out) {
     out.push_back(o);
-    for (auto& c : o->children()) SetWorldRecursive(c.get(), w, out);
+    for (auto& c : o->children())
+        SetWorldRecursive(c.get(), w, out);
 }
 }  // namespace
 
-World::World(uint64_t seed) : random_(seed) { layers_.push_back("Default"); }
+World::World(uint64_t seed) : random_(seed) {
+    layers_.push_back("Default");
+}
 
 World::~World() {
     // Tear down every live object so components see OnDisable/OnDestroy and sequences end cleanly.
@@ -47,7 +50,8 @@ Object* World::Adopt(std::unique_ptr<Object> detached, Object* parent) {
     Object* raw = detached.get();
     std::vector<Object*> all;
     SetWorldRecursive(raw, this, all);
-    for (Object* o : all) o->world_ = this;
+    for (Object* o : all)
+        o->world_ = this;
     raw->parent_ = parent;
     if (parent)
         parent->children_.push_back(std::move(detached));
@@ -58,7 +62,9 @@ Object* World::Adopt(std::unique_ptr<Object> detached, Object* parent) {
     return raw;
 }
 
-void World::BringToLife(Object* o) { o->UpdateActiveInHierarchy(); }
+void World::BringToLife(Object* o) {
+    o->UpdateActiveInHierarchy();
+}
 
 namespace {
 std::unique_ptr<Object> CloneTree(const Object& src, const TypeRegistry& types, RemapTable& map,
@@ -101,8 +107,10 @@ std::unique_ptr<Object> World::CloneDetached(const Object& templ) {
         dst->Fields(d);
         const_cast<Component*>(src)->Fields(s);
         size_t n = std::min(d.slots.size(), s.slots.size());
-        for (size_t i = 0; i < n; ++i) d.slots[i].ops->copy(d.slots[i].addr, s.slots[i].addr);
-        for (size_t i = 0; i < n; ++i) d.slots[i].ops->remap(d.slots[i].addr, map);
+        for (size_t i = 0; i < n; ++i)
+            d.slots[i].ops->copy(d.slots[i].addr, s.slots[i].addr);
+        for (size_t i = 0; i < n; ++i)
+            d.slots[i].ops->remap(d.slots[i].addr, map);
     }
     return root;
 }
@@ -202,7 +210,8 @@ Object* World::Find(std::string_view name) {
 
 void World::DontDestroyOnLoad(Object* o) {
     if (!o || !o->IsAlive()) return;
-    while (o->parent_) o = o->parent_;  // the whole root goes
+    while (o->parent_)
+        o = o->parent_;  // the whole root goes
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == o; });
     if (it == roots_.end()) return;
     persistent_.push_back(std::move(*it));
@@ -295,7 +304,8 @@ void World::Step(double frameSeconds) {
     time_.time += scaled;
 
     scheduler_.DrainPosts(deterministic);
-    for (auto& m : modules_) m->OnFrameBegin();
+    for (auto& m : modules_)
+        m->OnFrameBegin();
 
     // Fixed steps; at most a third of a second of them per frame, so a long stall cannot spiral.
     time_.fixedAccumulator += std::min(scaled, 0.3333f);
@@ -306,7 +316,8 @@ void World::Step(double frameSeconds) {
         time_.fixedTime += time_.fixedDeltaTime;
         FlushStarts();
         ForEachRunning(&Component::FixedUpdate);
-        for (auto& m : modules_) m->OnFixedStep(time_.fixedDeltaTime);
+        for (auto& m : modules_)
+            m->OnFixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
     }
 
@@ -314,9 +325,11 @@ void World::Step(double frameSeconds) {
     FlushStarts();
     ForEachRunning(&Component::Update);
     scheduler_.Tick();
-    for (auto& m : modules_) m->OnAfterUpdate();
+    for (auto& m : modules_)
+        m->OnAfterUpdate();
     ForEachRunning(&Component::LateUpdate);
-    for (auto& m : modules_) m->OnRender();
+    for (auto& m : modules_)
+        m->OnRender();
 
     ProcessDestroys();
     ProcessSceneSwitch();
@@ -329,16 +342,20 @@ void World::ProcessDestroys() {
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
         auto objs = std::move(pendingDestroy_);
         pendingDestroy_.clear();
-        for (auto& r : objs) DestroyImmediate(r.Get());
+        for (auto& r : objs)
+            DestroyImmediate(r.Get());
         auto comps = std::move(pendingComponentDestroy_);
         pendingComponentDestroy_.clear();
-        for (auto& r : comps) DestroyImmediate(r.Get());
+        for (auto& r : comps)
+            DestroyImmediate(r.Get());
     }
 }
 
 // ---- scenes
 
-void World::LoadScene(const std::string& name) { pendingScene_ = name; }
+void World::LoadScene(const std::string& name) {
+    pendingScene_ = name;
+}
 
 std::shared_ptr<AsyncSceneLoad> World::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncSceneLoad>();
@@ -380,7 +397,8 @@ void World::ProcessSceneSwitch() {
         asyncLoaded_ = std::make_unique<LoadedScene>();
         std::string error;
         if (!sceneLoader_ || !sceneLoader_->LoadScene(op->name, *this, *asyncLoaded_, error)) {
-            LogError(Format("cannot load scene '{}': {}", op->name, sceneLoader_ ? error : "no scene loader"));
+            LogError(
+                Format("cannot load scene '{}': {}", op->name, sceneLoader_ ? error : "no scene loader"));
             op->failed = true;
             op->isDone = true;
             op->progress = 1;
@@ -408,18 +426,20 @@ void World::SwitchTo(const std::string& name, LoadedScene& scene) {
     }
     roots_.clear();
     ProcessDestroys();
-    pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
-                                        [](auto& r) { return !r; }),
-                         pendingStarts_.end());
+    pendingStarts_.erase(
+        std::remove_if(pendingStarts_.begin(), pendingStarts_.end(), [](auto& r) { return !r; }),
+        pendingStarts_.end());
     sceneName_ = name;
     sceneSettings_ = scene.settings;
-    for (auto& m : modules_) m->OnSceneLoaded(sceneSettings_);
+    for (auto& m : modules_)
+        m->OnSceneLoaded(sceneSettings_);
     std::vector<Object*> fresh;
     for (auto& r : scene.roots) {
         Object* o = r.get();
         std::vector<Object*> all;
         SetWorldRecursive(o, this, all);
-        for (Object* x : all) x->world_ = this;
+        for (Object* x : all)
+            x->world_ = this;
         o->parent_ = nullptr;
         roots_.push_back(std::move(r));
         fresh.push_back(o);

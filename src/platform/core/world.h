@@ -25,10 +25,10 @@ class World;
 class WorldModule {
 public:
     virtual ~WorldModule() = default;
-    virtual void OnFrameBegin() {}                 // before the fixed steps (input)
-    virtual void OnFixedStep(float /*dt*/) {}      // after every FixedUpdate pass (physics)
-    virtual void OnAfterUpdate() {}                // after Update and the timed sequences (tweens, rigs)
-    virtual void OnRender() {}                     // after LateUpdate
+    virtual void OnFrameBegin() {}             // before the fixed steps (input)
+    virtual void OnFixedStep(float /*dt*/) {}  // after every FixedUpdate pass (physics)
+    virtual void OnAfterUpdate() {}            // after Update and the timed sequences (tweens, rigs)
+    virtual void OnRender() {}                 // after LateUpdate
     virtual void OnSceneLoaded(const nlohmann::json& /*settings*/) {}
 };
 
@@ -76,7 +76,7 @@ public:
     // Adopts a detached tree as a child of `parent` (or as a scene root) and brings it to life.
     Object* Adopt(std::unique_ptr<Object> detached, Object* parent = nullptr);
 
-    void Destroy(Object* o);            // at the end of the frame
+    void Destroy(Object* o);  // at the end of the frame
     void Destroy(Component* c);
     void DestroyImmediate(Object* o);
     void DestroyImmediate(Component* c);
@@ -93,7 +93,8 @@ public:
     std::vector<T*> FindObjectsOfType() {
         std::vector<T*> out;
         for (auto* list : {&roots_, &persistent_})
-            for (auto& r : *list) r->template GetComponentsInChildren<T>(out);
+            for (auto& r : *list)
+                r->template GetComponentsInChildren<T>(out);
         return out;
     }
     void DontDestroyOnLoad(Object* o);

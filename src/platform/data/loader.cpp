@@ -91,13 +91,15 @@ std::unique_ptr<Object> DataLoader::BuildObject(const nlohmann::json& j, const s
                                                 const std::string& parentPath, std::vector<Pending>& pending,
                                                 std::string& error) {
     if (!j.is_object()) {
-        error = file + ": " + (parentPath.empty() ? "objects" : parentPath) + ": an object must be a JSON object";
+        error =
+            file + ": " + (parentPath.empty() ? "objects" : parentPath) + ": an object must be a JSON object";
         return nullptr;
     }
     std::unique_ptr<Object> o;
     if (j.contains("template")) {
         std::string why;
-        const Object* proto = j["template"].is_string() ? Template(j["template"].get<std::string>(), why) : nullptr;
+        const Object* proto =
+            j["template"].is_string() ? Template(j["template"].get<std::string>(), why) : nullptr;
         if (!proto) {
             error = file + ": " + parentPath + ": template: " + (why.empty() ? "expected a name" : why);
             return nullptr;
@@ -124,7 +126,8 @@ std::unique_ptr<Object> DataLoader::BuildObject(const nlohmann::json& j, const s
         if (j.contains("rotation")) o->transform().SetLocalRotation(j["rotation"].get<float>());
         if (j.contains("scale")) {
             const auto& s = j["scale"];
-            o->transform().SetLocalScale(s.is_number() ? Vec3{s.get<float>(), s.get<float>(), 1} : s.get<Vec3>());
+            o->transform().SetLocalScale(s.is_number() ? Vec3{s.get<float>(), s.get<float>(), 1}
+                                                       : s.get<Vec3>());
         }
     } catch (const std::exception& e) {
         error = file + ": " + (path.empty() ? parentPath : path) + ": " + e.what();
@@ -167,7 +170,8 @@ std::unique_ptr<Object> DataLoader::BuildObject(const nlohmann::json& j, const s
     return o;
 }
 
-bool DataLoader::Build(const nlohmann::json& doc, const std::string& file, LoadedScene& out, std::string& error) {
+bool DataLoader::Build(const nlohmann::json& doc, const std::string& file, LoadedScene& out,
+                       std::string& error) {
     const nlohmann::json* objects = nullptr;
     nlohmann::json single = nlohmann::json::array();
     if (doc.is_object() && doc.contains("objects")) {

@@ -44,8 +44,9 @@ public:
 
 private:
     struct Pending;
-    std::unique_ptr<Object> BuildObject(const nlohmann::json& j, const std::string& file, const std::string& path,
-                                        std::vector<Pending>& pending, std::string& error);
+    std::unique_ptr<Object> BuildObject(const nlohmann::json& j, const std::string& file,
+                                        const std::string& path, std::vector<Pending>& pending,
+                                        std::string& error);
 
     World& world_;
     std::filesystem::path dataDir_;

@@ -94,8 +94,9 @@ protected:
     const std::string& rigObjectName() const override { return gameObject()->name; }
 };
 
-// A UI rig. The canvas draws it through Draw(painter, rect): the rig's origin at the rect's pivot point,
-// `pixelsPerUnit` reference pixels per rig unit times the object's scale.
+// A UI rig. The canvas draws it in UI order, as if it were a graphic on its object, through Draw: the
+// rig's origin at the object's pivot, `pixelsPerUnit` canvas units per rig unit times the object's scale.
+// It never takes the pointer; sortingOrder only matters where a rig is drawn outside a canvas.
 class SkeletonGraphic : public Component, public RigControl {
 public:
     float pixelsPerUnit = 100;

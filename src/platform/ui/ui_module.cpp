@@ -2,10 +2,12 @@
 #include "platform/ui/ui_module.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/input/input_module.h"
 #include "platform/render/render_module.h"
+#include "platform/rig/skeleton_animation.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/layout_group.h"
@@ -147,8 +149,11 @@ void UiModule::Walk(Object* o, WalkState s, size_t batch, std::vector<Batch>& ou
     o->GetComponents<Graphic>(graphics);
     for (Graphic* g : graphics) {
         if (!g->enabled()) continue;
-        out[batch].entries.push_back({g, s.alpha, s.blocks, s.clipped, s.clip, s.offset, s.scale});
+        out[batch].entries.push_back({g, nullptr, s.alpha, s.blocks, s.clipped, s.clip, s.offset, s.scale});
     }
+    // A rig sits in the tree like a graphic: after its object's graphics, before its children.
+    if (auto* rig = o->GetComponent<SkeletonGraphic>(); rig && rig->enabled())
+        out[batch].entries.push_back({nullptr, rig, s.alpha, false, s.clipped, s.clip, s.offset, s.scale});
     if (auto* m = o->GetComponent<RectMask>(); m && m->enabled()) {
         if (auto* rt = o->GetComponent<RectTransform>()) {
             RectF r = rt->WorldRect();
@@ -176,7 +181,7 @@ Graphic* UiModule::RaycastTop(Vec2 p) {
     BuildBatches(batches);
     for (auto b = batches.rbegin(); b != batches.rend(); ++b) {
         for (auto e = b->entries.rbegin(); e != b->entries.rend(); ++e) {
-            if (!e->graphic->raycastTarget || !e->blocks) continue;
+            if (!e->graphic || !e->graphic->raycastTarget || !e->blocks) continue;
             if (e->clipped && !(p.x >= e->clip.x && p.y >= e->clip.y && p.x <= e->clip.x + e->clip.w &&
                                 p.y <= e->clip.y + e->clip.h))
                 continue;
@@ -342,10 +347,23 @@ void UiModule::Draw(Painter& painter) {
                 Vec2 c = base.ToTarget({e.clip.x + e.clip.w, e.clip.y});
                 painter.PushClip({a.x, a.y, c.x - a.x, c.y - a.y});
             }
-            e.graphic->DrawUi(paint);
+            if (e.graphic)
+                e.graphic->DrawUi(paint);
+            else
+                DrawRig(*e.rig, paint);
             if (e.clipped) painter.PopClip();
         }
     }
+}
+
+void UiModule::DrawRig(SkeletonGraphic& rig, const UiPaint& paint) {
+    if (paint.alpha <= 0) return;
+    // The rig's origin is its object's pivot; its size follows the object's scale, which carries the
+    // canvas scale, so a rig grows with the screen like the images around it.
+    const Transform& t = rig.transform();
+    const float scale = rig.pixelsPerUnit * std::fabs(t.lossyScale().y) * paint.TargetPerUi();
+    if (scale <= 0) return;
+    rig.Draw(paint.painter, paint.ToTarget(t.position().xy()), scale, t.rotation(), {1, 1, 1, paint.alpha});
 }
 
 bool IsPointerOverUi(World& world) {

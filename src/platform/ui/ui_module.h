@@ -16,6 +16,7 @@ namespace pv {
 
 class Animator;
 class Canvas;
+class SkeletonGraphic;
 
 class UiModule : public WorldModule {
 public:
@@ -54,8 +55,10 @@ public:
     void OnAfterUpdate() override;
 
 private:
+    // One drawn element: a graphic, or a UI rig (graphic null), which is drawn but never takes the pointer.
     struct Entry {
         Graphic* graphic;
+        SkeletonGraphic* rig;
         float alpha;
         bool blocks;
         bool clipped;
@@ -81,6 +84,7 @@ private:
     void FitTree(Object* o);
     void BuildBatches(std::vector<Batch>& out);
     void Walk(Object* o, WalkState s, size_t batch, std::vector<Batch>& out, bool isRoot);
+    static void DrawRig(SkeletonGraphic& rig, const UiPaint& paint);
     void RoutePointer();
     void PointerDown(Vec2 p);
     void PointerMove(Vec2 p);

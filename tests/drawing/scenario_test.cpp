@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "../support/headless_game.h"
 #include "app/bootstrap.h"
 #include "drawing/drawing_manager.h"
 #include "level/game_controller.h"
@@ -17,34 +18,9 @@
 namespace pv::test {
 namespace {
 
-class LevelScene {
+class LevelScene : public HeadlessGame {
 public:
-    LevelScene() {
-        save = std::filesystem::temp_directory_path() / ("pv_drawing_scene_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(save);
-        PlatformConfig config;
-        config.headless = true;
-        config.dataDir = PV_DATA_DIR;
-        config.saveDir = save;
-        std::string error;
-        world = CreateGameWorld(config, error);
-        EXPECT_TRUE(world) << error;
-    }
-    ~LevelScene() {
-        world.reset();
-        std::filesystem::remove_all(save);
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            world->Step(1.0 / 60);
-    }
-    bool StepUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < seconds * 60; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
+    LevelScene() : HeadlessGame("pv_drawing_scene") {}
     // Normal level 1, up to the ready state.
     bool OpenLevelOne() {
         if (!world || !world->LoadSceneNow("Start")) return false;
@@ -78,9 +54,6 @@ public:
         input->InjectPointerUp(cam->WorldToScreenPoint(points.back()));
         Step();
     }
-
-    std::filesystem::path save;
-    std::unique_ptr<World> world;
 };
 
 TEST(DrawingScene, ARoofDrawnInLevelOneFallsOntoTheGroundAndStartsPlay) {

@@ -11,6 +11,7 @@
 #include <set>
 #include <tuple>
 
+#include "../support/headless_game.h"
 #include "app/bootstrap.h"
 #include "level/game_controller.h"
 #include "level/ui_controller.h"
@@ -26,18 +27,8 @@
 namespace pv::test {
 namespace {
 
-struct LevelScene {
-    explicit LevelScene(int language) {
-        save = std::filesystem::temp_directory_path() /
-               ("pv_gameplay_ui_test_" + std::to_string(::getpid()) + "_" + std::to_string(language));
-        std::filesystem::remove_all(save);
-        PlatformConfig config;
-        config.headless = true;
-        config.dataDir = PV_DATA_DIR;
-        config.saveDir = save;
-        std::string error;
-        world = CreateGameWorld(config, error);
-        EXPECT_TRUE(world) << error;
+struct LevelScene : HeadlessGame {
+    explicit LevelScene(int language) : HeadlessGame("pv_gameplay_ui_test_" + std::to_string(language)) {
         EXPECT_TRUE(world->LoadSceneNow("Start"));
         StepUntil([&] { return world->sceneName() == "LoadingScene"; }, 2);
         world->Step(1.0 / 60);
@@ -49,14 +40,6 @@ struct LevelScene {
         EXPECT_EQ(world->sceneName(), "GamePlay");
         StepUntil([&] { return GameController::gcon && !GameController::gcon->prepare; }, 1);
         world->Step(1.0 / 60);
-    }
-    ~LevelScene() {
-        world.reset();
-        std::filesystem::remove_all(save);
-    }
-    void StepUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < seconds * 60 && !done(); ++i)
-            world->Step(1.0 / 60);
     }
     // Any object of the scene by path, shown or hidden.
     Object* At(const std::string& path) {
@@ -72,8 +55,6 @@ struct LevelScene {
         return o ? o->GetComponent<Label>() : nullptr;
     }
 
-    std::filesystem::path save;
-    std::unique_ptr<World> world;
     PrefManager* pref = nullptr;
 };
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "../support/headless_game.h"
 #include "app/bootstrap.h"
 #include "level/game_controller.h"
 #include "level/level_containter.h"
@@ -14,35 +15,8 @@
 namespace pv::test {
 namespace {
 
-struct GameRun {
-    GameRun() {
-        save = std::filesystem::temp_directory_path() / ("pv_scene_test_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(save);
-        PlatformConfig config;
-        config.headless = true;
-        config.dataDir = PV_DATA_DIR;
-        config.saveDir = save;
-        std::string error;
-        world = CreateGameWorld(config, error);
-        EXPECT_TRUE(world) << error;
-        world->events().SetRecording(true);
-    }
-    ~GameRun() {
-        world.reset();
-        std::filesystem::remove_all(save);
-    }
-    void StepUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < seconds * 60 && !done(); ++i)
-            world->Step(1.0 / 60);
-    }
-    int Count(const std::string& kind) {
-        int n = 0;
-        for (auto& e : world->events().recorded())
-            if (e.value("kind", "") == kind) ++n;
-        return n;
-    }
-    std::filesystem::path save;
-    std::unique_ptr<World> world;
+struct GameRun : HeadlessGame {
+    GameRun() : HeadlessGame("pv_scene_test") { world->events().SetRecording(true); }
 };
 
 TEST(Scenes, EveryLevelFileBuildsAndTheTemplateArraysAreItsFolders) {

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/sprite_mask.h"
 #include "platform/render/sprite_renderer.h"
 #include "render_fixture.h"
@@ -125,6 +126,33 @@ TEST(Screenshot, SpriteAndMaskPixels) {
     s = rw.render->RenderOffscreen(540, 960);
     EXPECT_EQ(PixelAt(s, v.WorldToTarget({3, 0})).b, 255);
     EXPECT_EQ(PixelAt(s, v.WorldToTarget({3.8f, 0})).g, 255);
+}
+
+TEST(Screenshot, OpaqueLinesCoverTranslucentLinesBlend) {
+    RenderWorld rw;
+    World& w = *rw.world;
+    Object* camObj = w.CreateObject("Main Camera");
+    camObj->SetTag("MainCamera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = 10;
+    cam->backgroundColor = {0, 0, 1, 1};
+    auto line = [&](float y, Color c) {
+        auto* lr = w.CreateObject("L")->AddComponent<LineRenderer>();
+        lr->points = {{-4, y, 0}, {0, y + 0.01f, 0}, {4, y, 0}};
+        lr->startWidth = lr->endWidth = 1;
+        lr->startColor = lr->endColor = c;
+    };
+    line(2, {1, 0, 0, 1});
+    line(-2, {1, 0, 0, 0.5f});
+    w.Step(1.0 / 60);
+    SDL_Surface* s = rw.render->RenderOffscreen(540, 960);
+    View v = cam->ViewFor(540, 960);
+    SDL_Color opaque = PixelAt(s, v.WorldToTarget({1, 2}));
+    EXPECT_EQ(opaque.r, 255);
+    EXPECT_EQ(opaque.b, 0);
+    SDL_Color half = PixelAt(s, v.WorldToTarget({1, -2}));
+    EXPECT_NEAR(half.r, 128, 2);
+    EXPECT_NEAR(half.b, 128, 2);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <SDL.h>
 
 #include "platform/input/input_module.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
 #include "render_fixture.h"
 
 namespace pv::test {
@@ -98,6 +100,51 @@ TEST_F(WindowedTest, FocusLossPausesAndCloseQuits) {
     Push(q);
     w.Step(1.0 / 60);
     EXPECT_TRUE(QuitRequested(w));
+}
+
+TEST_F(WindowedTest, SoftwareWindowShowsSpritesWhereTheCameraSays) {
+    World& w = *rw->world;
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
+    if (!(info.flags & SDL_RENDERER_SOFTWARE)) GTEST_SKIP() << "the window renderer is " << info.name;
+    Object* camObj = w.CreateObject("Main Camera");
+    camObj->SetTag("MainCamera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = 10;
+    cam->backgroundColor = {0, 0, 1, 1};
+    SpriteRef square =
+        rw->render->sprites().Add("test/window_square", R"(<svg xmlns="http://www.w3.org/2000/svg"
+        width="100" height="100"><rect width="100" height="100" fill="#ffffff"/></svg>)");
+    Object* a = w.CreateObject("A");
+    a->transform().SetPosition({-2, 1, 0});
+    a->transform().SetRotation(30);
+    a->transform().SetLocalScale({3, 3, 1});
+    auto* sr = a->AddComponent<SpriteRenderer>();
+    sr->sprite = square;
+    sr->color = {1, 0, 0, 1};
+    w.Step(1.0 / 60);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    ASSERT_NE(surface, nullptr);
+    Vec2 size = rw->render->screenSize();
+    View v = cam->ViewFor(size.x, size.y);
+    auto pixel = [&](Vec2 world) {
+        Vec2 t = v.WorldToTarget(world);
+        Uint32 px = 0;
+        SDL_LockSurface(surface);
+        std::memcpy(&px,
+                    static_cast<Uint8*>(surface->pixels) + static_cast<int>(t.y) * surface->pitch +
+                        static_cast<int>(t.x) * surface->format->BytesPerPixel,
+                    4);
+        SDL_UnlockSurface(surface);
+        SDL_Color c{};
+        SDL_GetRGBA(px, surface->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    };
+    EXPECT_EQ(pixel({-2, 1}).r, 255);
+    EXPECT_EQ(pixel({-2, 1}).b, 0);
+    EXPECT_EQ(pixel({3, 1}).b, 255);  // background beside it
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/render/composite.h"
 
 namespace pv {
 
@@ -64,33 +65,33 @@ void Trim(List& list, Map& map, size_t max) {
 }
 
 // Scales an ARGB8888 surface to outW × outH, rotates and flips it about its centre, with bilinear sampling
-// on premultiplied colour, into the rotated bounding box. `angleDeg` is counter-clockwise as seen.
-SDL_Surface* RotateSurface(SDL_Surface* src, int outW, int outH, float angleDeg, bool flipX, bool flipY) {
+// on premultiplied colour, into the rotated bounding box (kept premultiplied). `angleDeg` is
+// counter-clockwise as seen.
+PremultipliedImage RotateSurface(SDL_Surface* src, int outW, int outH, float angleDeg, bool flipX,
+                                 bool flipY) {
     float a = angleDeg * kDeg2Rad, c = std::cos(a), s = std::sin(a);
     int w = outW, h = outH;
     float kx = static_cast<float>(src->w) / static_cast<float>(outW);
     float ky = static_cast<float>(src->h) / static_cast<float>(outH);
-    int bw = static_cast<int>(std::ceil(std::fabs(w * c) + std::fabs(h * s) - 1e-3f));
-    int bh = static_cast<int>(std::ceil(std::fabs(w * s) + std::fabs(h * c) - 1e-3f));
-    SDL_Surface* dst =
-        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, bw), std::max(1, bh), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!dst) return nullptr;
+    PremultipliedImage out;
+    out.w = std::max(1, static_cast<int>(std::ceil(std::fabs(w * c) + std::fabs(h * s) - 1e-3f)));
+    out.h = std::max(1, static_cast<int>(std::ceil(std::fabs(w * s) + std::fabs(h * c) - 1e-3f)));
+    out.pixels.assign(static_cast<size_t>(out.w) * static_cast<size_t>(out.h), 0);
     const Uint8* sp = static_cast<const Uint8*>(src->pixels);
-    Uint8* dp = static_cast<Uint8*>(dst->pixels);
     int sw = src->w, sh = src->h;
-    float dcx = dst->w * 0.5f, dcy = dst->h * 0.5f;
-    auto fetch = [&](int x, int y, float* out) {
+    float dcx = out.w * 0.5f, dcy = out.h * 0.5f;
+    auto fetch = [&](int x, int y, float* px) {
         if (x < 0 || y < 0 || x >= sw || y >= sh) {
-            out[0] = out[1] = out[2] = out[3] = 0;
+            px[0] = px[1] = px[2] = px[3] = 0;
             return;
         }
         const Uint8* p = sp + y * src->pitch + x * 4;
         float al = p[3] / 255.0f;
-        out[0] = p[0] * al, out[1] = p[1] * al, out[2] = p[2] * al, out[3] = p[3];
+        px[0] = p[0] * al, px[1] = p[1] * al, px[2] = p[2] * al, px[3] = p[3];
     };
-    for (int y = 0; y < dst->h; ++y) {
-        Uint8* row = dp + y * dst->pitch;
-        for (int x = 0; x < dst->w; ++x) {
+    for (int y = 0; y < out.h; ++y) {
+        uint32_t* row = out.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(out.w);
+        for (int x = 0; x < out.w; ++x) {
             float dx = x + 0.5f - dcx, dy = y + 0.5f - dcy;
             // Inverse rotation back into the source (a counter-clockwise turn on a y-down grid).
             float sx = dx * c - dy * s, sy = dx * s + dy * c;
@@ -99,20 +100,39 @@ SDL_Surface* RotateSurface(SDL_Surface* src, int outW, int outH, float angleDeg,
             sx = (sx + w * 0.5f) * kx - 0.5f, sy = (sy + h * 0.5f) * ky - 0.5f;
             int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
             float fx = sx - x0, fy = sy - y0;
-            Uint8* o = row + x * 4;
-            if (x0 < -1 || y0 < -1 || x0 >= sw || y0 >= sh) {
-                o[0] = o[1] = o[2] = o[3] = 0;
-                continue;
-            }
+            if (x0 < -1 || y0 < -1 || x0 >= sw || y0 >= sh) continue;
             float p00[4], p10[4], p01[4], p11[4];
             fetch(x0, y0, p00), fetch(x0 + 1, y0, p10), fetch(x0, y0 + 1, p01), fetch(x0 + 1, y0 + 1, p11);
-            float v[4];
-            for (int k = 0; k < 4; ++k)
-                v[k] = (p00[k] * (1 - fx) + p10[k] * fx) * (1 - fy) + (p01[k] * (1 - fx) + p11[k] * fx) * fy;
-            float al = v[3] / 255.0f;
-            for (int k = 0; k < 3; ++k)
-                o[k] = al > 1e-4f ? static_cast<Uint8>(std::min(255.0f, v[k] / al + 0.5f)) : 0;
-            o[3] = static_cast<Uint8>(std::min(255.0f, v[3] + 0.5f));
+            uint32_t alpha =
+                static_cast<uint32_t>(std::min(255.0f, (p00[3] * (1 - fx) + p10[3] * fx) * (1 - fy) +
+                                                           (p01[3] * (1 - fx) + p11[3] * fx) * fy + 0.5f));
+            uint32_t px = alpha << 24;
+            for (int k = 0; k < 3; ++k) {
+                float v =
+                    (p00[k] * (1 - fx) + p10[k] * fx) * (1 - fy) + (p01[k] * (1 - fx) + p11[k] * fx) * fy;
+                px |= std::min(alpha, static_cast<uint32_t>(std::max(0.0f, v + 0.5f))) << (8 * k);
+            }
+            row[x] = px;
+        }
+    }
+    out.ComputeSpans();
+    return out;
+}
+
+// A straight-alpha surface of a premultiplied image, for a texture.
+SDL_Surface* StraightSurface(const PremultipliedImage& image) {
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, image.w, image.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) return nullptr;
+    for (int y = 0; y < image.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+        for (int x = 0; x < image.w; ++x) {
+            uint32_t p =
+                image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.w) + static_cast<size_t>(x)];
+            uint32_t a = p >> 24, out = a << 24;
+            if (a > 0)
+                for (int k = 0; k < 3; ++k)
+                    out |= std::min<uint32_t>(255, (((p >> (8 * k)) & 0xFF) * 255 + a / 2) / a) << (8 * k);
+            row[x] = out;
         }
     }
     return dst;
@@ -149,44 +169,48 @@ RenderContext::Raster* RenderContext::FindRaster(const SpriteAsset& sprite, int 
     } else {
         LogWarn(Format("sprite '{}' cannot be rasterised: {}", sprite.name, SDL_GetError()));
     }
-    rasterLru_.emplace_front(key, r);
+    rasterLru_.emplace_front(key, std::move(r));
     rasters_[key] = rasterLru_.begin();
     Raster* out = &rasterLru_.front().second;
     Trim(rasterLru_, rasters_, 384);
     return out;
 }
 
+void RenderContext::SetCompositeTarget(SDL_Surface* target) {
+    target_ = software_ && CompositePixels(target) ? target : nullptr;
+}
+
 SDL_Texture* RenderContext::SpriteTexture(const SpriteAsset& sprite, int pixelW, int pixelH) {
     return FindRaster(sprite, pixelW, pixelH)->texture;
 }
 
-SDL_Texture* RenderContext::RotatedSpriteTexture(const SpriteAsset& sprite, int pixelW, int pixelH,
-                                                 int angleStep, bool flipX, bool flipY, Vec2& rotatedSize) {
+RenderContext::Raster* RenderContext::RotatedRaster(const SpriteAsset& sprite, int pixelW, int pixelH,
+                                                    int angleStep, bool flipX, bool flipY, bool image) {
     pixelW = std::clamp(pixelW, 1, 4096), pixelH = std::clamp(pixelH, 1, 4096);
-    RotatedKey key{&sprite, pixelW, pixelH, angleStep, (flipX ? 1 : 0) | (flipY ? 2 : 0)};
+    RotatedKey key{&sprite, pixelW, pixelH, angleStep, (flipX ? 1 : 0) | (flipY ? 2 : 0) | (image ? 4 : 0)};
     if (auto it = rotated_.find(key); it != rotated_.end()) {
         rotatedLru_.splice(rotatedLru_.begin(), rotatedLru_, it->second);
-        Raster& r = it->second->second;
-        rotatedSize = {static_cast<float>(r.w), static_cast<float>(r.h)};
-        return r.texture;
+        return &it->second->second;
     }
     Raster* base = FindRaster(sprite, pixelW, pixelH);
     if (!base->surface) return nullptr;
     Raster r;
-    if (SDL_Surface* rot =
-            RotateSurface(base->surface, pixelW, pixelH, static_cast<float>(angleStep), flipX, flipY)) {
-        r.texture = SDL_CreateTextureFromSurface(renderer_, rot);
-        r.w = rot->w, r.h = rot->h;
-        SDL_FreeSurface(rot);
+    PremultipliedImage turned =
+        RotateSurface(base->surface, pixelW, pixelH, static_cast<float>(angleStep), flipX, flipY);
+    r.w = turned.w, r.h = turned.h;
+    if (image) {
+        r.image = std::make_unique<PremultipliedImage>(std::move(turned));
+    } else if (SDL_Surface* straight = StraightSurface(turned)) {
+        r.texture = SDL_CreateTextureFromSurface(renderer_, straight);
+        SDL_FreeSurface(straight);
+        if (r.texture) {
+            SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(r.texture, SDL_ScaleModeLinear);
+        }
     }
-    if (r.texture) {
-        SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(r.texture, SDL_ScaleModeLinear);
-    }
-    rotatedSize = {static_cast<float>(r.w), static_cast<float>(r.h)};
-    rotatedLru_.emplace_front(key, r);
+    rotatedLru_.emplace_front(key, std::move(r));
     rotated_[key] = rotatedLru_.begin();
-    SDL_Texture* out = r.texture;
+    Raster* out = &rotatedLru_.front().second;
     Trim(rotatedLru_, rotated_, 2048);
     return out;
 }
@@ -238,18 +262,31 @@ void Painter::DrawSprite(const SpriteAsset& sprite, const RectF& dst, float rota
         // Exactly the drawn size, already turned: the software renderer then only blends.
         int ew = std::max(1, static_cast<int>(std::lround(dst.w))),
             eh = std::max(1, static_cast<int>(std::lround(dst.h)));
-        Vec2 rotatedSize;
-        SDL_Texture* tex = ctx_.RotatedSpriteTexture(sprite, ew, eh, step, flipX, flipY, rotatedSize);
-        if (tex) {
+        SDL_Surface* target = ctx_.compositeTarget();
+        if (auto* r = ctx_.RotatedRaster(sprite, ew, eh, step, flipX, flipY, target != nullptr);
+            r && (r->image || r->texture)) {
             // The rotated raster is centred where the rotated rectangle's centre lands.
             float a = static_cast<float>(step) * kDeg2Rad, c = std::cos(a), s = std::sin(a);
             Vec2 p{dst.x + pivot.x * dst.w, dst.y + pivot.y * dst.h};
             Vec2 d = Vec2{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f} - p;
             Vec2 centre = p + Vec2{d.x * c + d.y * s, -d.x * s + d.y * c};
-            DrawTexture(tex,
-                        {std::round(centre.x - rotatedSize.x * 0.5f),
-                         std::round(centre.y - rotatedSize.y * 0.5f), rotatedSize.x, rotatedSize.y},
-                        0, tint);
+            float left = std::round(centre.x - static_cast<float>(r->w) * 0.5f);
+            float top = std::round(centre.y - static_cast<float>(r->h) * 0.5f);
+            if (r->image) {
+                // Straight into the target: whatever the renderer has queued lands first.
+                SDL_RenderFlush(sdl());
+                PixelRect clip{0, 0, target->w, target->h};
+                if (const RectF* c = currentClip()) {
+                    int x0 = static_cast<int>(std::floor(c->x)), y0 = static_cast<int>(std::floor(c->y));
+                    int x1 = static_cast<int>(std::ceil(c->x + c->w)),
+                        y1 = static_cast<int>(std::ceil(c->y + c->h));
+                    clip = {x0, y0, x1 - x0, y1 - y0};
+                }
+                Composite(target, *r->image, static_cast<int>(left), static_cast<int>(top), clip, tint);
+            } else {
+                DrawTexture(r->texture, {left, top, static_cast<float>(r->w), static_cast<float>(r->h)}, 0,
+                            tint);
+            }
             return;
         }
     }
@@ -272,16 +309,24 @@ void Painter::DrawGeometry(const std::vector<Vertex>& vertices, const std::vecto
                            SDL_Texture* texture) {
     if (vertices.empty() || ClippedOut()) return;
     std::vector<SDL_Vertex> v(vertices.size());
-    for (size_t i = 0; i < vertices.size(); ++i)
+    bool opaque = true;
+    for (size_t i = 0; i < vertices.size(); ++i) {
         v[i] = {{vertices[i].position.x, vertices[i].position.y},
                 ToSdl(vertices[i].color),
                 {vertices[i].uv.x, vertices[i].uv.y}};
+        opaque = opaque && v[i].color.a == 255;
+    }
     if (texture) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
     }
+    // Untextured opaque triangles need no blending; the software rasteriser then writes straight into
+    // the target instead of blending each triangle through a scratch surface.
+    bool plain = !texture && opaque;
+    if (plain) SDL_SetRenderDrawBlendMode(sdl(), SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(sdl(), texture, v.data(), static_cast<int>(v.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    if (plain) SDL_SetRenderDrawBlendMode(sdl(), SDL_BLENDMODE_BLEND);
 }
 
 void Painter::DrawPolyline(const std::vector<Vec2>& input, float widthStart, float widthEnd, Color colorStart,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/composite.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text.h"
 #include "platform/render/view.h"
@@ -49,24 +50,32 @@ public:
     size_t rasterCount() const { return rasters_.size(); }
 
     // The software renderer scales and rotates every textured draw anew, which is slow; there sprites are
-    // drawn from rasters made once at exactly the drawn size, per 1° step and flip, kept here.
-    // `rotatedSize` gets the raster's size (the turned rectangle's bounding box).
+    // drawn from rasters made once at exactly the drawn size, per 1° step and flip, kept here: as
+    // premultiplied images composited straight into the target when it is known (see composite.h),
+    // otherwise as textures. Null when the sprite cannot be rasterised.
     bool software() const { return software_; }
-    SDL_Texture* RotatedSpriteTexture(const SpriteAsset& sprite, int pixelW, int pixelH, int angleStep,
-                                      bool flipX, bool flipY, Vec2& rotatedSize);
-
-private:
     struct Raster {
         SDL_Texture* texture = nullptr;
         SDL_Surface* surface = nullptr;  // kept by software contexts, the source of rotated rasters
+        std::unique_ptr<PremultipliedImage> image;
         int w = 0, h = 0;
     };
+    Raster* RotatedRaster(const SpriteAsset& sprite, int pixelW, int pixelH, int angleStep, bool flipX,
+                          bool flipY, bool image);
+
+    // The surface a software renderer draws into, for compositing sprites straight into it; null (the
+    // default) draws everything through the renderer. The caller keeps it alive while it is set.
+    void SetCompositeTarget(SDL_Surface* target);
+    SDL_Surface* compositeTarget() const { return target_; }
+
+private:
     Raster* FindRaster(const SpriteAsset& sprite, int pixelW, int pixelH);
 
     SDL_Renderer* renderer_;
     SpriteLibrary& sprites_;
     TextEngine text_;
     bool software_ = false;
+    SDL_Surface* target_ = nullptr;
     // Looked up for every sprite drawn on the software renderer, so the key is plain data.
     struct RotatedKey {
         const SpriteAsset* sprite;

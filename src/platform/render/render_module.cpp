@@ -325,6 +325,8 @@ void RenderModule::OnRender() {
         device->SetScreenSize(v.frame.w, v.frame.h);
     }
     if (!windowCtx_) return;
+    // A software window renderer draws into the window's surface, fetched anew as a resize replaces it.
+    if (windowCtx_->software()) windowCtx_->SetCompositeTarget(SDL_GetWindowSurface(window_));
     Painter painter(*windowCtx_, ScreenView());
     DrawFrame(painter);
     SDL_RenderPresent(windowRenderer_);
@@ -351,6 +353,7 @@ SDL_Surface* RenderModule::RenderOffscreen(int width, int height) {
         }
         SDL_SetRenderDrawBlendMode(offscreenRenderer_, SDL_BLENDMODE_BLEND);
         offscreenCtx_ = std::make_unique<RenderContext>(offscreenRenderer_, sprites_, *fonts_);
+        offscreenCtx_->SetCompositeTarget(offscreen_);
     }
     Camera* cam = Camera::Main(world_);
     View view = cam ? cam->ViewFor(static_cast<float>(width), static_cast<float>(height))

@@ -1,0 +1,163 @@
+// Source-over blending of premultiplied rows: four pixels a step with SSE2, one at a time elsewhere.
+#include "platform/render/composite.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pv {
+
+namespace {
+
+// x / 255 rounded, exact for 0 <= x <= 255 * 255.
+inline uint32_t Div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline uint32_t Modulate(uint32_t s, const uint16_t* f) {
+    uint32_t out = 0;
+    for (int k = 0; k < 4; ++k)
+        out |= Div255(((s >> (8 * k)) & 0xFF) * f[k]) << (8 * k);
+    return out;
+}
+
+inline uint32_t Over(uint32_t d, uint32_t s) {
+    uint32_t sa = s >> 24;
+    if (sa == 255) return s;
+    if (s == 0) return d;
+    uint32_t inv = 255 - sa, out = 0;
+    for (int k = 0; k < 4; ++k) {
+        uint32_t v = ((s >> (8 * k)) & 0xFF) + Div255(((d >> (8 * k)) & 0xFF) * inv);
+        out |= std::min<uint32_t>(v, 255) << (8 * k);
+    }
+    return out;
+}
+
+#if defined(__SSE2__)
+inline __m128i Div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Each pixel's alpha copied to its four 16-bit lanes.
+inline __m128i SpreadAlpha(__m128i px16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+#endif
+
+}  // namespace
+
+void PremultipliedImage::ComputeSpans() {
+    spanFirst.assign(static_cast<size_t>(h), 0);
+    spanEnd.assign(static_cast<size_t>(h), 0);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        int a = 0, b = w;
+        while (a < w && row[a] == 0)
+            ++a;
+        while (b > a && row[b - 1] == 0)
+            --b;
+        spanFirst[static_cast<size_t>(y)] = static_cast<uint16_t>(a);
+        spanEnd[static_cast<size_t>(y)] = static_cast<uint16_t>(b);
+    }
+}
+
+uint32_t* CompositePixels(SDL_Surface* target) {
+    if (!target || !target->pixels || !target->format) return nullptr;
+    Uint32 f = target->format->format;
+    if (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) return nullptr;
+    if (target->pitch % 4 != 0 || SDL_MUSTLOCK(target)) return nullptr;
+    return static_cast<uint32_t*>(target->pixels);
+}
+
+void BlendRowPlain(uint32_t* dst, const uint32_t* src, int n, const uint16_t* factor) {
+    for (int i = 0; i < n; ++i)
+        dst[i] = Over(dst[i], factor ? Modulate(src[i], factor) : src[i]);
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// Four pixels of `src` over `dst`.
+inline void Blend4(uint32_t* dst, const uint32_t* src, const uint16_t* factor) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    if (factor) {
+        __m128i fv = _mm_set1_epi64x(static_cast<long long>(
+            static_cast<uint64_t>(factor[0]) | static_cast<uint64_t>(factor[1]) << 16 |
+            static_cast<uint64_t>(factor[2]) << 32 | static_cast<uint64_t>(factor[3]) << 48));
+        __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), fv));
+        __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), fv));
+        s = _mm_packus_epi16(lo, hi);
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) return;  // all clear
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128i* d = reinterpret_cast<__m128i*>(dst);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha)) == 0xFFFF) {
+        _mm_storeu_si128(d, s);  // all opaque
+        return;
+    }
+    const __m128i full = _mm_set1_epi16(255);
+    __m128i dv = _mm_loadu_si128(d);
+    __m128i invLo = _mm_sub_epi16(full, SpreadAlpha(_mm_unpacklo_epi8(s, zero)));
+    __m128i invHi = _mm_sub_epi16(full, SpreadAlpha(_mm_unpackhi_epi8(s, zero)));
+    __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), invLo));
+    __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), invHi));
+    _mm_storeu_si128(d, _mm_adds_epu8(s, _mm_packus_epi16(lo, hi)));
+}
+
+// The last one to three pixels of a row go through the same step, padded with clear pixels.
+inline void BlendTail(uint32_t* dst, const uint32_t* src, int rest, const uint16_t* factor) {
+    if (rest <= 0) return;
+    uint32_t s[4] = {0, 0, 0, 0}, d[4] = {0, 0, 0, 0};
+    std::copy(src, src + rest, s);
+    std::copy(dst, dst + rest, d);
+    Blend4(d, s, factor);
+    std::copy(d, d + rest, dst);
+}
+
+}  // namespace
+#endif
+
+void BlendRow(uint32_t* dst, const uint32_t* src, int n, const uint16_t* factor) {
+#if defined(__SSE2__)
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        Blend4(dst + i, src + i, factor);
+    BlendTail(dst + i, src + i, n - i, factor);
+#else
+    BlendRowPlain(dst, src, n, factor);
+#endif
+}
+
+void Composite(SDL_Surface* target, const PremultipliedImage& image, int x, int y, const PixelRect& clip,
+               Color tint) {
+    uint32_t* px = CompositePixels(target);
+    if (!px || image.w <= 0 || image.h <= 0) return;
+    int x0 = std::max({clip.x, x, 0}), x1 = std::min({clip.x + clip.w, x + image.w, target->w});
+    int y0 = std::max({clip.y, y, 0}), y1 = std::min({clip.y + clip.h, y + image.h, target->h});
+    if (x0 >= x1 || y0 >= y1) return;
+    auto byte = [](float v) { return static_cast<uint16_t>(std::lround(Clamp01(v) * 255.0f)); };
+    uint16_t ma = byte(tint.a);
+    uint16_t factor[4] = {static_cast<uint16_t>(Div255(byte(tint.b) * ma)),
+                          static_cast<uint16_t>(Div255(byte(tint.g) * ma)),
+                          static_cast<uint16_t>(Div255(byte(tint.r) * ma)), ma};
+    bool plain = factor[0] == 255 && factor[1] == 255 && factor[2] == 255 && factor[3] == 255;
+    size_t pitch = static_cast<size_t>(target->pitch / 4);
+    for (int ty = y0; ty < y1; ++ty) {
+        size_t row = static_cast<size_t>(ty - y);
+        int a = std::max(x0, x + image.spanFirst[row]), b = std::min(x1, x + image.spanEnd[row]);
+        if (a >= b) continue;
+        BlendRow(px + static_cast<size_t>(ty) * pitch + static_cast<size_t>(a),
+                 image.pixels.data() + row * static_cast<size_t>(image.w) + static_cast<size_t>(a - x), b - a,
+                 plain ? nullptr : factor);
+    }
+}
+
+}  // namespace pv

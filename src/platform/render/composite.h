@@ -1,0 +1,49 @@
+// Compositing premultiplied images straight into a 32-bit target surface.
+//
+// The software renderer blends every textured draw pixel by pixel through a generic loop; sprites, which
+// are most of a frame, are instead drawn here: each is kept premultiplied, with the span of covered pixels
+// of every row, and blended four pixels at a time ("source over", the same result as SDL's blend mode
+// BLEND, to within one step of rounding). Rows outside a sprite's shape are skipped, opaque runs copied.
+//
+// Pixels are 0xAARRGGBB words (SDL_PIXELFORMAT_ARGB8888, or RGB888 whose top byte is ignored).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+
+struct SDL_Surface;
+
+namespace pv {
+
+struct PremultipliedImage {
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;  // w * h, premultiplied colour
+    // Per row, the covered columns [first, end); first == end for an empty row.
+    std::vector<uint16_t> spanFirst, spanEnd;
+
+    // Fills the spans from the pixels (call after writing them).
+    void ComputeSpans();
+};
+
+// Integer rectangle in target pixels (x, y, w, h).
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The pixels of `target` a composite may touch: the surface's ARGB8888/RGB888 words, or null when the
+// surface has another layout (then the caller draws another way).
+uint32_t* CompositePixels(SDL_Surface* target);
+
+// Draws `image` with its top left at (x, y) over `target`, inside `clip` (already within the target),
+// multiplied by `tint` (colour and alpha, as SDL's colour and alpha modulation).
+void Composite(SDL_Surface* target, const PremultipliedImage& image, int x, int y, const PixelRect& clip,
+               Color tint = Color::White());
+
+// One row, `src` over `dst`; `factor` (each 0..255, for B, G, R, A in memory order) multiplies the source
+// first, or is null for none. Exposed so the vector and plain forms can be checked against each other.
+void BlendRow(uint32_t* dst, const uint32_t* src, int n, const uint16_t* factor);
+void BlendRowPlain(uint32_t* dst, const uint32_t* src, int n, const uint16_t* factor);
+
+}  // namespace pv

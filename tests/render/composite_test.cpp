@@ -1,0 +1,128 @@
+// Sprite compositing on software targets: the vector rows agree with the plain ones, the result is the
+// straight-alpha "over" of the renderer's blend mode, and nothing outside the clip or the image changes.
+#include "platform/render/composite.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace pv {
+namespace {
+
+uint32_t Pack(int a, int r, int g, int b) {
+    return static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 |
+           static_cast<uint32_t>(b);
+}
+
+int Channel(uint32_t p, int k) {
+    return static_cast<int>((p >> (8 * k)) & 0xFF);
+}
+
+// A random premultiplied pixel, with clear and opaque ones mixed in.
+uint32_t RandomPremultiplied(std::mt19937& rng) {
+    int kind = static_cast<int>(rng() % 4);
+    if (kind == 0) return 0;
+    int a = kind == 1 ? 255 : static_cast<int>(rng() % 256);
+    auto c = [&] { return a == 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(a + 1)); };
+    return Pack(a, c(), c(), c());
+}
+
+TEST(Composite, VectorRowsMatchPlainRows) {
+    std::mt19937 rng(5);
+    const uint16_t tints[][4] = {{255, 255, 255, 255}, {128, 64, 255, 200}, {0, 0, 0, 0}, {30, 90, 150, 160}};
+    for (int n : {0, 1, 3, 4, 5, 8, 15, 37, 64}) {
+        for (int t = -1; t < 4; ++t) {
+            const uint16_t* factor = t < 0 ? nullptr : tints[t];
+            std::vector<uint32_t> src(static_cast<size_t>(n)), dst(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                src[static_cast<size_t>(i)] = RandomPremultiplied(rng);
+                dst[static_cast<size_t>(i)] = static_cast<uint32_t>(rng());
+            }
+            // Whole blocks of clear and of opaque pixels take the shortcuts.
+            if (n >= 8) {
+                std::fill(src.begin(), src.begin() + 4, 0u);
+                std::fill(src.begin() + 4, src.begin() + 8, Pack(255, 10, 20, 30));
+            }
+            std::vector<uint32_t> plain = dst, fast = dst;
+            BlendRowPlain(plain.data(), src.data(), n, factor);
+            BlendRow(fast.data(), src.data(), n, factor);
+            EXPECT_EQ(fast, plain) << "n " << n << " tint " << t;
+        }
+    }
+}
+
+struct Target {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 6, 32, SDL_PIXELFORMAT_ARGB8888);
+    ~Target() { SDL_FreeSurface(s); }
+    uint32_t& at(int x, int y) { return static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x]; }
+};
+
+TEST(Composite, StraightAlphaOverInsideClipAndTarget) {
+    Target t;
+    const uint32_t background = Pack(255, 40, 200, 90);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            t.at(x, y) = background;
+    // A 5 × 3 image of one straight colour at varying alpha (a clear pixel, a half one, an opaque one...).
+    const int sr = 250, sg = 20, sb = 100;
+    PremultipliedImage img;
+    img.w = 5, img.h = 3;
+    for (int i = 0; i < 15; ++i) {
+        int a = (i * 61) % 256;
+        auto pm = [&](int c) { return static_cast<int>(std::lround(c * a / 255.0)); };
+        img.pixels.push_back(Pack(a, pm(sr), pm(sg), pm(sb)));
+    }
+    img.ComputeSpans();
+    struct Case {
+        const char* what;
+        int x, y;
+        PixelRect clip;
+        Color tint;
+    } cases[] = {
+        {"inside", 1, 1, {0, 0, 8, 6}, Color::White()},
+        {"over the left and bottom edges", -2, 4, {0, 0, 8, 6}, Color::White()},
+        {"clipped", 1, 1, {2, 2, 2, 1}, Color::White()},
+        {"tinted half transparent", 2, 0, {0, 0, 8, 6}, Color{1, 0.5f, 0, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                t.at(x, y) = background;
+        Composite(t.s, img, c.x, c.y, c.clip, c.tint);
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                int ix = x - c.x, iy = y - c.y;
+                bool covered = ix >= 0 && iy >= 0 && ix < img.w && iy < img.h && x >= c.clip.x &&
+                               y >= c.clip.y && x < c.clip.x + c.clip.w && y < c.clip.y + c.clip.h;
+                uint32_t got = t.at(x, y);
+                if (!covered) {
+                    EXPECT_EQ(got, background) << c.what << " at " << x << "," << y;
+                    continue;
+                }
+                double a = Channel(img.pixels[static_cast<size_t>(iy * img.w + ix)], 3) / 255.0 * c.tint.a;
+                const double straight[3] = {sb * c.tint.b, sg * c.tint.g, sr * c.tint.r};
+                for (int k = 0; k < 3; ++k) {
+                    double want = straight[k] * a + Channel(background, k) * (1 - a);
+                    EXPECT_NEAR(Channel(got, k), want, 1.6)
+                        << c.what << " at " << x << "," << y << " channel " << k;
+                }
+                EXPECT_EQ(Channel(got, 3), 255) << c.what;
+            }
+        }
+    }
+}
+
+TEST(Composite, OnlyPlain32BitTargets) {
+    SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(CompositePixels(other), nullptr);
+    EXPECT_EQ(CompositePixels(nullptr), nullptr);
+    EXPECT_NE(CompositePixels(argb), nullptr);
+    SDL_FreeSurface(other);
+    SDL_FreeSurface(argb);
+}
+
+}  // namespace
+}  // namespace pv

@@ -114,6 +114,45 @@ TEST(Composite, StraightAlphaOverInsideClipAndTarget) {
     }
 }
 
+TEST(Composite, TrianglesCoverEachPixelOnceAndInterpolateColour) {
+    Target t;
+    auto fillAll = [&](uint32_t v) {
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                t.at(x, y) = v;
+    };
+    // A translucent 6 × 4 rectangle from two triangles sharing a diagonal, at fractional corners: every
+    // pixel centre inside is blended exactly once (a seam would blend twice), none outside.
+    const uint32_t black = Pack(255, 0, 0, 0);
+    fillAll(black);
+    Color half{1, 1, 1, 0.5f};
+    std::vector<ColorVertex> quad = {
+        {1.2f, 0.9f, half}, {7.2f, 0.9f, half}, {7.2f, 4.9f, half}, {1.2f, 4.9f, half}};
+    FillTriangles(t.s, {0, 0, 8, 6}, quad, {0, 1, 2, 0, 2, 3});
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            bool inside = x + 0.5f >= 1.2f && x + 0.5f < 7.2f && y + 0.5f >= 0.9f && y + 0.5f < 4.9f;
+            EXPECT_EQ(Channel(t.at(x, y), 2), inside ? 128 : 0) << x << "," << y;
+        }
+    // The same rectangle clipped to its right half, then a red-to-blue gradient across it.
+    fillAll(black);
+    FillTriangles(t.s, {4, 0, 4, 6}, quad, {0, 1, 2, 0, 2, 3});
+    EXPECT_EQ(Channel(t.at(3, 2), 2), 0);
+    EXPECT_EQ(Channel(t.at(4, 2), 2), 128);
+    Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    std::vector<ColorVertex> ramp = {{0, 0, red}, {8, 0, blue}, {8, 6, blue}, {0, 6, red}};
+    FillTriangles(t.s, {0, 0, 8, 6}, ramp, {0, 1, 2, 0, 2, 3});
+    for (int x = 0; x < 8; ++x) {
+        double f = (x + 0.5) / 8;
+        EXPECT_NEAR(Channel(t.at(x, 3), 2), 255 * (1 - f), 1.0) << x;
+        EXPECT_NEAR(Channel(t.at(x, 3), 0), 255 * f, 1.0) << x;
+    }
+    // Indices out of range and degenerate triangles draw nothing.
+    fillAll(black);
+    FillTriangles(t.s, {0, 0, 8, 6}, ramp, {0, 1, 9, 0, 0, 1});
+    EXPECT_EQ(t.at(4, 1), black);
+}
+
 TEST(Composite, OnlyPlain32BitTargets) {
     SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ABGR8888);
     SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -160,4 +160,132 @@ void Composite(SDL_Surface* target, const PremultipliedImage& image, int x, int 
     }
 }
 
+namespace {
+
+// A triangle edge from its upper to its lower end. Where it crosses a row is computed the same way for
+// both triangles that share it, so they agree on the pixel that separates them.
+struct Edge {
+    float x0, y0, slope;  // x at the upper end, that end's y, dx/dy
+    float XAt(float yc) const { return x0 + (yc - y0) * slope; }
+};
+
+Edge MakeEdge(const ColorVertex& upper, const ColorVertex& lower) {
+    float dy = lower.y - upper.y;
+    return {upper.x, upper.y, dy > 0 ? (lower.x - upper.x) / dy : 0.0f};
+}
+
+inline uint32_t Byte(float v) {
+    return static_cast<uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+}
+
+void FillTriangle(uint32_t* px, size_t pitch, const PixelRect& clip, const ColorVertex& a,
+                  const ColorVertex& b, const ColorVertex& c) {
+    float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (!(std::fabs(area) > 1e-6f)) return;  // degenerate (or not a number)
+    // Colour as a plane over the triangle: value = base + gx * x + gy * y, per channel (0..255, B G R A).
+    const Color* cs[3] = {&a.color, &b.color, &c.color};
+    float ch[3][4];
+    for (int i = 0; i < 3; ++i)
+        ch[i][0] = cs[i]->b * 255, ch[i][1] = cs[i]->g * 255, ch[i][2] = cs[i]->r * 255,
+        ch[i][3] = cs[i]->a * 255;
+    float gx[4], gy[4], base[4];
+    bool uniform = true, opaque = true;
+    for (int k = 0; k < 4; ++k) {
+        float d1 = ch[1][k] - ch[0][k], d2 = ch[2][k] - ch[0][k];
+        gx[k] = (d1 * (c.y - a.y) - d2 * (b.y - a.y)) / area;
+        gy[k] = (d2 * (b.x - a.x) - d1 * (c.x - a.x)) / area;
+        base[k] = ch[0][k] - gx[k] * a.x - gy[k] * a.y;
+        uniform = uniform && d1 == 0 && d2 == 0;
+    }
+    for (int i = 0; i < 3; ++i)
+        opaque = opaque && ch[i][3] >= 254.5f;
+    // Top, middle and bottom corners; rows whose centre lies in [top, bottom) are covered, the upper
+    // short edge owning [top, middle) and the lower one [middle, bottom).
+    const ColorVertex* v[3] = {&a, &b, &c};
+    std::sort(v, v + 3, [](const ColorVertex* p, const ColorVertex* q) { return p->y < q->y; });
+    Edge longEdge = MakeEdge(*v[0], *v[2]), upper = MakeEdge(*v[0], *v[1]), lower = MakeEdge(*v[1], *v[2]);
+    int y0 = std::max(clip.y, static_cast<int>(std::ceil(v[0]->y - 0.5f)));
+    int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(v[2]->y - 0.5f)));
+    uint32_t flat = 0;
+    if (uniform) {
+        uint32_t al = Byte(ch[0][3]);
+        if (al == 0) return;
+        flat = al << 24;
+        for (int k = 0; k < 3; ++k)
+            flat |= (opaque ? Byte(ch[0][k]) : Div255(Byte(ch[0][k]) * al)) << (8 * k);
+    }
+    for (int y = y0; y < y1; ++y) {
+        float yc = static_cast<float>(y) + 0.5f;
+        float xa = longEdge.XAt(yc), xb = (yc < v[1]->y ? upper : lower).XAt(yc);
+        float xl = std::min(xa, xb), xr = std::max(xa, xb);
+        // Columns whose centre lies in [xl, xr).
+        int x0 = std::max(clip.x, static_cast<int>(std::ceil(xl - 0.5f)));
+        int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(xr - 0.5f)));
+        if (x0 >= x1) continue;
+        uint32_t* row = px + static_cast<size_t>(y) * pitch;
+        if (uniform) {
+            if (opaque) {
+                std::fill(row + x0, row + x1, flat);
+            } else {
+                for (int x = x0; x < x1; ++x)
+                    row[x] = Over(row[x], flat);
+            }
+            continue;
+        }
+        float xc = static_cast<float>(x0) + 0.5f;
+        float val[4];
+        for (int k = 0; k < 4; ++k)
+            val[k] = base[k] + gx[k] * xc + gy[k] * yc;
+        for (int x = x0; x < x1; ++x) {
+            if (opaque) {
+                row[x] = 0xFF000000u | Byte(val[2]) << 16 | Byte(val[1]) << 8 | Byte(val[0]);
+            } else {
+                uint32_t al = Byte(val[3]), s = al << 24;
+                for (int k = 0; k < 3; ++k)
+                    s |= Div255(Byte(val[k]) * al) << (8 * k);
+                row[x] = Over(row[x], s);
+            }
+            for (int k = 0; k < 4; ++k)
+                val[k] += gx[k];
+        }
+    }
+}
+
+}  // namespace
+
+void ClearTarget(SDL_Surface* target, Color color) {
+    uint32_t* px = CompositePixels(target);
+    if (!px) return;
+    uint32_t word = 0xFF000000u | Byte(Clamp01(color.r) * 255) << 16 | Byte(Clamp01(color.g) * 255) << 8 |
+                    Byte(Clamp01(color.b) * 255);
+    size_t pitch = static_cast<size_t>(target->pitch / 4);
+    for (int y = 0; y < target->h; ++y)
+        std::fill(px + static_cast<size_t>(y) * pitch, px + static_cast<size_t>(y) * pitch + target->w, word);
+}
+
+void FillTriangles(SDL_Surface* target, const PixelRect& clip, const std::vector<ColorVertex>& vertices,
+                   const std::vector<int>& indices) {
+    uint32_t* px = CompositePixels(target);
+    if (!px) return;
+    PixelRect c = clip;
+    int cx1 = std::min(c.x + c.w, target->w), cy1 = std::min(c.y + c.h, target->h);
+    c.x = std::max(c.x, 0), c.y = std::max(c.y, 0);
+    c.w = cx1 - c.x, c.h = cy1 - c.y;
+    if (c.w <= 0 || c.h <= 0) return;
+    size_t pitch = static_cast<size_t>(target->pitch / 4);
+    int n = static_cast<int>(vertices.size());
+    if (indices.empty()) {
+        for (int i = 0; i + 2 < n; i += 3)
+            FillTriangle(px, pitch, c, vertices[static_cast<size_t>(i)], vertices[static_cast<size_t>(i + 1)],
+                         vertices[static_cast<size_t>(i + 2)]);
+        return;
+    }
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
+        if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) continue;
+        FillTriangle(px, pitch, c, vertices[static_cast<size_t>(ia)], vertices[static_cast<size_t>(ib)],
+                     vertices[static_cast<size_t>(ic)]);
+    }
+}
+
 }  // namespace pv

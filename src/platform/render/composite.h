@@ -41,6 +41,23 @@ uint32_t* CompositePixels(SDL_Surface* target);
 void Composite(SDL_Surface* target, const PremultipliedImage& image, int x, int y, const PixelRect& clip,
                Color tint = Color::White());
 
+// Fills the whole target with an opaque colour (with ordinary stores: the frame drawn next finds the
+// target in the cache, where SDL's clear streams past it).
+void ClearTarget(SDL_Surface* target, Color color);
+
+// A corner of a filled triangle: target pixels and straight colour.
+struct ColorVertex {
+    float x = 0, y = 0;
+    Color color;
+};
+
+// Untextured triangles over `target` inside `clip`, colour interpolated across each, blended where not
+// opaque. `indices` name the corners three by three (when empty, the vertices do). Pixels whose centre
+// is inside are covered, with edges shared by two triangles covered once (left and top edges belong to
+// the triangle right of and below them), so a translucent strip shows no seams.
+void FillTriangles(SDL_Surface* target, const PixelRect& clip, const std::vector<ColorVertex>& vertices,
+                   const std::vector<int>& indices);
+
 // One row, `src` over `dst`; `factor` (each 0..255, for B, G, R, A in memory order) multiplies the source
 // first, or is null for none. Exposed so the vector and plain forms can be checked against each other.
 void BlendRow(uint32_t* dst, const uint32_t* src, int n, const uint16_t* factor);

@@ -275,14 +275,8 @@ void Painter::DrawSprite(const SpriteAsset& sprite, const RectF& dst, float rota
             if (r->image) {
                 // Straight into the target: whatever the renderer has queued lands first.
                 SDL_RenderFlush(sdl());
-                PixelRect clip{0, 0, target->w, target->h};
-                if (const RectF* c = currentClip()) {
-                    int x0 = static_cast<int>(std::floor(c->x)), y0 = static_cast<int>(std::floor(c->y));
-                    int x1 = static_cast<int>(std::ceil(c->x + c->w)),
-                        y1 = static_cast<int>(std::ceil(c->y + c->h));
-                    clip = {x0, y0, x1 - x0, y1 - y0};
-                }
-                Composite(target, *r->image, static_cast<int>(left), static_cast<int>(top), clip, tint);
+                Composite(target, *r->image, static_cast<int>(left), static_cast<int>(top),
+                          TargetClip(target), tint);
             } else {
                 DrawTexture(r->texture, {left, top, static_cast<float>(r->w), static_cast<float>(r->h)}, 0,
                             tint);
@@ -292,6 +286,17 @@ void Painter::DrawSprite(const SpriteAsset& sprite, const RectF& dst, float rota
     }
     SDL_Texture* tex = ctx_.SpriteTexture(sprite, pw, ph);
     DrawTexture(tex, dst, rotation, tint, flipX, flipY, uv, pivot);
+}
+
+void Painter::Clear(Color color) {
+    if (SDL_Surface* target = ctx_.compositeTarget()) {
+        SDL_RenderFlush(sdl());
+        ClearTarget(target, color);
+        return;
+    }
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(sdl(), c.r, c.g, c.b, 255);
+    SDL_RenderClear(sdl());
 }
 
 void Painter::FillRect(const RectF& rect, Color color) {
@@ -308,6 +313,15 @@ void Painter::FillRect(const RectF& rect, Color color) {
 void Painter::DrawGeometry(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                            SDL_Texture* texture) {
     if (vertices.empty() || ClippedOut()) return;
+    if (SDL_Surface* target = ctx_.compositeTarget(); target && !texture) {
+        // Straight into the target, after whatever the renderer has queued.
+        SDL_RenderFlush(sdl());
+        std::vector<ColorVertex> v(vertices.size());
+        for (size_t i = 0; i < vertices.size(); ++i)
+            v[i] = {vertices[i].position.x, vertices[i].position.y, vertices[i].color};
+        FillTriangles(target, TargetClip(target), v, indices);
+        return;
+    }
     std::vector<SDL_Vertex> v(vertices.size());
     bool opaque = true;
     for (size_t i = 0; i < vertices.size(); ++i) {
@@ -320,7 +334,7 @@ void Painter::DrawGeometry(const std::vector<Vertex>& vertices, const std::vecto
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
     }
-    // Untextured opaque triangles need no blending; the software rasteriser then writes straight into
+    // Untextured opaque triangles need no blending; SDL's software rasteriser then writes straight into
     // the target instead of blending each triangle through a scratch surface.
     bool plain = !texture && opaque;
     if (plain) SDL_SetRenderDrawBlendMode(sdl(), SDL_BLENDMODE_NONE);
@@ -440,6 +454,15 @@ void Painter::DrawText(const TextLayout& layout, const RectF& box, Color tint) {
             DrawTexture(run.texture.get(), r, 0, c);
         }
     }
+}
+
+PixelRect Painter::TargetClip(SDL_Surface* target) const {
+    if (clips_.empty()) return {0, 0, target->w, target->h};
+    // The same pixels as the renderer's clip rectangle (see ApplyClip).
+    const RectF& c = clips_.back();
+    int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+    int x1 = static_cast<int>(std::ceil(c.x + c.w)), y1 = static_cast<int>(std::ceil(c.y + c.h));
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void Painter::PushClip(const RectF& rect) {

@@ -123,6 +123,8 @@ public:
                     Color tint = Color::White(), bool flipX = false, bool flipY = false,
                     const RectF* uv = nullptr, Vec2 pivot = {0.5f, 0.5f});
     void FillRect(const RectF& rect, Color color);
+    // The whole target, ignoring the clip; the colour is drawn opaque.
+    void Clear(Color color);
     // Triangles; `indices` may be empty (then every three vertices form one).
     void DrawGeometry(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                       SDL_Texture* texture = nullptr);
@@ -148,7 +150,8 @@ public:
 
 private:
     void ApplyClip();
-    bool ClippedOut() const;  // the current clip is empty: nothing shows
+    PixelRect TargetClip(SDL_Surface* target) const;  // the current clip in the target's pixels
+    bool ClippedOut() const;                          // the current clip is empty: nothing shows
     RenderContext& ctx_;
     View view_;
     std::vector<RectF> clips_;

@@ -302,12 +302,7 @@ void RenderModule::DrawFrame(Painter& painter) {
     Color bg = cam ? cam->backgroundColor : Color{0.55f, 0.80f, 0.95f, 1};
     bg.a = 1;
     bool bars = v.frame.x >= 0.5f || v.frame.y >= 0.5f;
-    auto byte = [](float x) { return static_cast<Uint8>(std::lround(Clamp01(x) * 255)); };
-    if (bars)
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    else
-        SDL_SetRenderDrawColor(r, byte(bg.r), byte(bg.g), byte(bg.b), 255);
-    SDL_RenderClear(r);
+    painter.Clear(bars ? Color{0, 0, 0, 1} : bg);
     if (bars) painter.FillRect(v.frame, bg);
     painter.PushClip(v.frame);
     DrawScene(painter);

@@ -1,11 +1,13 @@
 // One attempt at the busiest level of the first map (two dogs, two hives, six bees), played headless with
 // its recorded solution from the level scene's load to the result: the time of the attempt and per fixed
-// step. Run it under callgrind to split the game's own work from Box2D's.
+// step. Run it under callgrind to split the game's own work from Box2D's. Also: one frame of that level in
+// full play (HUD, dogs, hives, bees, the line) drawn offscreen on the software renderer at 540 × 960.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
 #include "level_play.h"
+#include "platform/render/render_module.h"
 
 namespace {
 
@@ -28,6 +30,22 @@ void BM_LevelAttempt(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LevelAttempt)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Six seconds in, the line has fallen and the bees are out.
+void BM_LevelFrame(benchmark::State& state) {
+    nlohmann::json solution = pv::test::LevelFile(kLevel)["solutions"][0];
+    bool measured = false;
+    pv::test::PlayLevel(kLevel, solution, 1, 0, 30, [&](pv::World& w) {
+        if (measured || w.time().time < 6) return;
+        measured = true;
+        auto* render = w.GetModule<pv::RenderModule>();
+        render->RenderOffscreen(540, 960);  // warm the raster caches
+        for (auto _ : state)
+            benchmark::DoNotOptimize(render->RenderOffscreen(540, 960));
+    });
+    if (!measured) state.SkipWithError("the attempt ended before six seconds");
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

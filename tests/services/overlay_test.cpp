@@ -93,10 +93,26 @@ TEST(AdOverlay, TappingTheCloseButtonClosesARewardedAdEarly) {
     auto* render = s.world.GetModule<RenderModule>();
     Vec2 ref = {AdOverlay::CloseButtonRect().x + 70, AdOverlay::CloseButtonRect().y + 70};
     Vec2 screen = render->ScreenView().ReferenceToScreen(ref);
+    // What the game underneath reads of the pointer.
+    struct Probe : Component {
+        int downs = 0, ups = 0, held = 0;
+        void Update() override {
+            auto* in = world().GetModule<InputModule>();
+            downs += in->GetMouseButtonDown(0), ups += in->GetMouseButtonUp(0), held += in->GetMouseButton(0);
+        }
+    };
+    auto* probe = s.world.CreateObject("Game")->AddComponent<Probe>();
     s.world.GetModule<InputModule>()->InjectPointerDown(screen);
     s.world.GetModule<InputModule>()->InjectPointerUp(screen);
     s.Frames(3);
     EXPECT_EQ(s.ads->showing(), nullptr);
+    EXPECT_EQ(probe->downs + probe->ups + probe->held, 0) << "the tap on the ad reached the game";
+    // With the ad gone, the next tap is the game's again.
+    s.world.GetModule<InputModule>()->InjectPointerDown(screen);
+    s.world.GetModule<InputModule>()->InjectPointerUp(screen);
+    s.Frames(3);
+    EXPECT_EQ(probe->downs, 1);
+    EXPECT_EQ(probe->ups, 1);
     bool rewarded = false;
     for (auto& l : s.world.events().recorded())
         rewarded |= l["kind"] == "ad" && l["action"] == "reward";

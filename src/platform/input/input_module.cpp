@@ -49,8 +49,14 @@ void InputModule::ReleaseAll() {
         if (k.held) queue_.push_back({Kind::KeyUp, {}, name});
 }
 
+void InputModule::CapturePointer() {
+    if (held_) captured_ = true;
+}
+
 void InputModule::OnFrameBegin() {
     if (pump_) pump_();
+    // A captured press ends with the frame that showed its release.
+    if (captured_ && !held_) captured_ = false;
     downThisFrame_ = upThisFrame_ = false;
     for (auto& [name, k] : keys_)
         k.down = k.up = false;

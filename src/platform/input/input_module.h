@@ -20,9 +20,9 @@ namespace pv {
 class InputModule : public WorldModule {
 public:
     // --- the primary pointer; only button 0 exists (any other button reads as not pressed)
-    bool GetMouseButtonDown(int button) const { return button == 0 && downThisFrame_; }
-    bool GetMouseButton(int button) const { return button == 0 && held_; }
-    bool GetMouseButtonUp(int button) const { return button == 0 && upThisFrame_; }
+    bool GetMouseButtonDown(int button) const { return button == 0 && !captured_ && downThisFrame_; }
+    bool GetMouseButton(int button) const { return button == 0 && !captured_ && held_; }
+    bool GetMouseButtonUp(int button) const { return button == 0 && !captured_ && upThisFrame_; }
     Vec2 mousePosition() const { return position_; }  // screen pixels, origin bottom left
 
     // --- keys by name, case and spaces ignored: "Left Shift" == "leftshift", "Space", "A", "F11".
@@ -37,6 +37,12 @@ public:
     void InjectKey(std::string_view name, bool down);
     // Forget everything pressed (focus loss): the pointer and keys go up on the next frame.
     void ReleaseAll();
+
+    // Something drawn over the game (a full-screen ad) takes the current press: from now until the frame
+    // after it is released, the pointer reads as not pressed, so neither its press nor its release reaches
+    // what lies underneath. Call it after reading the press yourself. No effect while nothing is held.
+    void CapturePointer();
+    bool pointerCaptured() const { return captured_; }
 
     // Called first in OnFrameBegin (the window polls its events here, so they count for this frame).
     void SetEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
@@ -62,6 +68,7 @@ private:
     bool held_ = false;
     bool downThisFrame_ = false;
     bool upThisFrame_ = false;
+    bool captured_ = false;
     std::unordered_map<std::string, KeyState> keys_;
 };
 

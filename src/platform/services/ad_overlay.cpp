@@ -86,7 +86,11 @@ void AdOverlay::HandlePointer() {
     if (!ads_.showing()) return;
     auto* input = world_.GetModule<InputModule>();
     auto* render = world_.GetModule<RenderModule>();
-    if (!input || !render || !input->GetMouseButtonDown(0)) return;
+    if (!input || !render) return;
+    bool pressed = input->GetMouseButtonDown(0);
+    // The ad covers the game: no press made on it (nor one held when it appeared) reaches the game.
+    input->CapturePointer();
+    if (!pressed) return;
     Vec2 ref = render->ScreenView().ScreenToReference(input->mousePosition());
     if (CloseButtonRect().Contains(ref))
         ads_.CloseAd();

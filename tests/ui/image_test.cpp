@@ -168,3 +168,41 @@ TEST(ButtonDraw, PressedButtonShrinksAboutItsPivot) {
 
 }  // namespace
 }  // namespace pv::test
+
+namespace pv::test {
+namespace {
+
+// A label turns with its rectangle: a line of text in a wide box, then the box turned a quarter.
+TEST(LabelDraw, TextTurnsWithItsRectangle) {
+    UiWorld w({540, 960});
+    Object* canvas = w.MakeCanvas();
+    Object* o = w.world.CreateObject("Label", canvas);
+    UiWorld::Rect(o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 120});
+    auto* label = o->AddComponent<Label>();
+    label->text = "MMMMMMMMMM";
+    label->fontSize = 80;
+    label->color = {0, 0, 0, 1};
+    // The extent of the dark (text) pixels.
+    auto extent = [&] {
+        w.world.Step(1.0 / 60);
+        SDL_Surface* f = w.render->RenderOffscreen(540, 960);
+        int x0 = 540, x1 = -1, y0 = 960, y1 = -1;
+        for (int y = 0; y < 960; y += 2)
+            for (int x = 0; x < 540; x += 2) {
+                SDL_Color c = PixelAt(f, x, y);
+                if (c.r + c.g + c.b > 150) continue;
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        return Vec2{static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+    };
+    Vec2 upright = extent();
+    EXPECT_GT(upright.x, 250);
+    EXPECT_LT(upright.y, 60);
+    o->transform().SetLocalRotation(90);
+    Vec2 turned = extent();
+    EXPECT_NEAR(turned.x, upright.y, 6);
+    EXPECT_NEAR(turned.y, upright.x, 6);
+}
+
+}  // namespace
+}  // namespace pv::test

@@ -435,8 +435,10 @@ void Painter::DrawPolyline(const std::vector<Vec2>& input, float widthStart, flo
     DrawGeometry(verts, idx);
 }
 
-void Painter::DrawText(const TextLayout& layout, const RectF& box, Color tint) {
+void Painter::DrawText(const TextLayout& layout, const RectF& box, Color tint, float rotation) {
     if (ClippedOut()) return;
+    bool turned = std::fabs(rotation) > 0.01f;
+    Vec2 centre{box.x + box.w * 0.5f, box.y + box.h * 0.5f};
     int a = static_cast<int>(layout.align);
     int h = a % 3, v = a / 3;
     float top = v == 0   ? box.y
@@ -451,7 +453,14 @@ void Painter::DrawText(const TextLayout& layout, const RectF& box, Color tint) {
             if (!run.texture) continue;
             Color c{run.color.r * tint.r, run.color.g * tint.g, run.color.b * tint.b, run.color.a * tint.a};
             RectF r{std::round(left + run.rect.x), std::round(top + run.rect.y), run.rect.w, run.rect.h};
-            DrawTexture(run.texture.get(), r, 0, c);
+            if (!turned) {
+                DrawTexture(run.texture.get(), r, 0, c);
+                continue;
+            }
+            // Each run turns about the box's centre, so the text keeps its shape.
+            Vec2 pivot{(centre.x - r.x) / r.w, (centre.y - r.y) / r.h};
+            DrawTexture(run.texture.get(), {left + run.rect.x, top + run.rect.y, run.rect.w, run.rect.h},
+                        rotation, c, false, false, nullptr, pivot);
         }
     }
 }

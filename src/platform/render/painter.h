@@ -137,8 +137,10 @@ public:
     std::shared_ptr<const TextLayout> LayoutText(std::string_view text, const TextStyle& style) {
         return ctx_.text().Layout(text, style);
     }
-    // Aligns the layout inside `box` by its alignment; `tint` multiplies every run's colour.
-    void DrawText(const TextLayout& layout, const RectF& box, Color tint = Color::White());
+    // Aligns the layout inside `box` by its alignment; `tint` multiplies every run's colour; `rotation`
+    // turns the whole text about the box's centre.
+    void DrawText(const TextLayout& layout, const RectF& box, Color tint = Color::White(),
+                  float rotation = 0);
     void DrawText(std::string_view text, const TextStyle& style, const RectF& box) {
         DrawText(*LayoutText(text, style), box);
     }

@@ -36,15 +36,15 @@ void Label::DrawUi(const UiPaint& paint) {
     if (!rt || text.empty()) return;
     Vec2 c[4];
     rt->GetWorldCorners(c);
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (Vec2 p : c) {
-        Vec2 q = paint.ToTarget(p);
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    RectF box{x0, y0, x1 - x0, y1 - y0};
+    // The text is laid out in the rectangle as if upright and turned with it (bottom left, top left, top
+    // right, bottom right; target y runs down).
+    Vec2 bl = paint.ToTarget(c[0]), tl = paint.ToTarget(c[1]), br = paint.ToTarget(c[3]);
+    Vec2 across = br - bl, up = tl - bl;
+    float w = across.Length(), h = up.Length();
+    Vec2 centre = (bl + paint.ToTarget(c[2])) * 0.5f;
+    float rotation = w > 0 ? std::atan2(-across.y, across.x) * kRad2Deg : 0;
+    if (std::fabs(rotation) < 0.01f) rotation = 0;
+    RectF box{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     Color tint = DrawColor(paint);
     if (tint.a <= 0) return;
     TextStyle style;
@@ -58,7 +58,8 @@ void Label::DrawUi(const UiPaint& paint) {
     style.bold = bold;
     style.lineSpacing = lineSpacing;
     paint.painter.DrawText(*paint.painter.LayoutText(text, style), box,
-                           {stateTint.r, stateTint.g, stateTint.b, color.a * stateTint.a * paint.alpha});
+                           {stateTint.r, stateTint.g, stateTint.b, color.a * stateTint.a * paint.alpha},
+                           rotation);
 }
 
 }  // namespace pv

@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
+
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/sprite_mask.h"
@@ -153,6 +155,42 @@ TEST(Screenshot, OpaqueLinesCoverTranslucentLinesBlend) {
     SDL_Color half = PixelAt(s, v.WorldToTarget({1, -2}));
     EXPECT_NEAR(half.r, 128, 2);
     EXPECT_NEAR(half.b, 128, 2);
+}
+
+TEST(Screenshot, LineEdgesFadeWithoutWidening) {
+    RenderWorld rw;
+    World& w = *rw.world;
+    Object* camObj = w.CreateObject("Main Camera");
+    camObj->SetTag("MainCamera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->orthographicSize = 10;
+    cam->backgroundColor = {0, 0, 1, 1};
+    // A red line 0.5 units (24 px) wide rising at 30°.
+    auto* lr = w.CreateObject("L")->AddComponent<LineRenderer>();
+    lr->points = {{-4, -2, 0}, {4, -2 + 8 * std::tan(30 * kDeg2Rad), 0}};
+    lr->startWidth = lr->endWidth = 0.5f;
+    lr->startColor = lr->endColor = {1, 0, 0, 1};
+    w.Step(1.0 / 60);
+    SDL_Surface* s = rw.render->RenderOffscreen(540, 960);
+    View v = cam->ViewFor(540, 960);
+    int blended = 0, columns = 0;
+    for (float x = -2; x <= 2; x += 0.1f) {
+        // Down the column through the line: the red run is the line's width across, within a pixel, and
+        // its upper edge has a pixel between red and the background.
+        Vec2 mid = v.WorldToTarget({x, -2 + (x + 4) * std::tan(30 * kDeg2Rad)});
+        int px = static_cast<int>(mid.x), red = 0;
+        bool edge = false;
+        for (int y = static_cast<int>(mid.y) - 30; y < static_cast<int>(mid.y) + 30; ++y) {
+            SDL_Color c = PixelAt(s, {static_cast<float>(px) + 0.5f, static_cast<float>(y) + 0.5f});
+            red += c.r > 200;
+            edge |= c.r > 40 && c.r < 215 && y < mid.y;
+        }
+        float across = 24 / std::cos(30 * kDeg2Rad);  // the vertical extent of a 24 px line at 30°
+        EXPECT_NEAR(red, across, 2.0f) << "at x " << x;
+        blended += edge;
+        ++columns;
+    }
+    EXPECT_GT(blended, columns * 3 / 4);
 }
 
 }  // namespace

@@ -178,6 +178,47 @@ inline uint32_t Byte(float v) {
     return static_cast<uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
 }
 
+// Pixels x0..x1 of a row with colour `start` (B G R A, 0..255) changing by `step` a pixel, over what is
+// there (or replacing it when opaque).
+#if defined(__SSE2__)
+void ShadeSpan(uint32_t* row, int x0, int x1, const float* start, const float* step, bool opaque) {
+    __m128 v = _mm_loadu_ps(start);
+    const __m128 g = _mm_loadu_ps(step), lo = _mm_setzero_ps(), hi = _mm_set1_ps(255.0f),
+                 half = _mm_set1_ps(0.5f);
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    for (int x = x0; x < x1; ++x, v = _mm_add_ps(v, g)) {
+        // The same rounding as Byte: clamped, then to the nearest step.
+        __m128i c = _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(v, lo), hi), half));
+        __m128i c16 = _mm_packs_epi32(c, c);
+        if (opaque) {
+            row[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(c16, c16))) | 0xFF000000u;
+            continue;
+        }
+        __m128i a16 = _mm_shufflelo_epi16(c16, _MM_SHUFFLE(3, 3, 3, 3));
+        __m128i s16 = Div255x8(_mm_mullo_epi16(c16, _mm_insert_epi16(a16, 255, 3)));  // premultiplied
+        __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row[x])), zero);
+        __m128i o = _mm_add_epi16(s16, Div255x8(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a16))));
+        row[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(o, o)));
+    }
+}
+#else
+void ShadeSpan(uint32_t* row, int x0, int x1, const float* start, const float* step, bool opaque) {
+    float val[4] = {start[0], start[1], start[2], start[3]};
+    for (int x = x0; x < x1; ++x) {
+        if (opaque) {
+            row[x] = 0xFF000000u | Byte(val[2]) << 16 | Byte(val[1]) << 8 | Byte(val[0]);
+        } else {
+            uint32_t al = Byte(val[3]), s = al << 24;
+            for (int k = 0; k < 3; ++k)
+                s |= Div255(Byte(val[k]) * al) << (8 * k);
+            row[x] = Over(row[x], s);
+        }
+        for (int k = 0; k < 4; ++k)
+            val[k] += step[k];
+    }
+}
+#endif
+
 void FillTriangle(uint32_t* px, size_t pitch, const PixelRect& clip, const ColorVertex& a,
                   const ColorVertex& b, const ColorVertex& c) {
     float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
@@ -236,18 +277,7 @@ void FillTriangle(uint32_t* px, size_t pitch, const PixelRect& clip, const Color
         float val[4];
         for (int k = 0; k < 4; ++k)
             val[k] = base[k] + gx[k] * xc + gy[k] * yc;
-        for (int x = x0; x < x1; ++x) {
-            if (opaque) {
-                row[x] = 0xFF000000u | Byte(val[2]) << 16 | Byte(val[1]) << 8 | Byte(val[0]);
-            } else {
-                uint32_t al = Byte(val[3]), s = al << 24;
-                for (int k = 0; k < 3; ++k)
-                    s |= Div255(Byte(val[k]) * al) << (8 * k);
-                row[x] = Over(row[x], s);
-            }
-            for (int k = 0; k < 4; ++k)
-                val[k] += gx[k];
-        }
+        ShadeSpan(row, x0, x1, val, gx, opaque);
     }
 }
 

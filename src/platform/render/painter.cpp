@@ -343,6 +343,42 @@ void Painter::DrawGeometry(const std::vector<Vertex>& vertices, const std::vecto
     if (plain) SDL_SetRenderDrawBlendMode(sdl(), SDL_BLENDMODE_BLEND);
 }
 
+namespace {
+
+// Drops points that lie within a fifth of a pixel of the chord between their kept neighbours (at most
+// sixteen points to a chord): drawn lines arrive with a point every pixel or two, and every point costs
+// triangles. Width and colour run along the original length, kept in `along`, so they do not change.
+void SimplifyPolyline(std::vector<Vec2>& pts, std::vector<float>& along) {
+    constexpr float kTolerance = 0.2f;
+    constexpr size_t kMaxRun = 16;
+    size_t n = pts.size();
+    if (n < 3) return;
+    auto within = [&](size_t from, size_t to) {
+        Vec2 a = pts[from], d = pts[to] - a;
+        float len2 = d.SqrLength();
+        for (size_t k = from + 1; k < to; ++k) {
+            Vec2 p = pts[k] - a;
+            float t = len2 > 0 ? std::clamp(Vec2::Dot(p, d) / len2, 0.0f, 1.0f) : 0.0f;
+            if ((p - d * t).SqrLength() > kTolerance * kTolerance) return false;
+        }
+        return true;
+    };
+    std::vector<size_t> keep{0};
+    size_t anchor = 0;
+    for (size_t j = 2; j < n; ++j)
+        if (j - anchor > kMaxRun || !within(anchor, j)) keep.push_back(anchor = j - 1);
+    keep.push_back(n - 1);
+    if (keep.size() == n) return;
+    for (size_t i = 0; i < keep.size(); ++i) {
+        pts[i] = pts[keep[i]];
+        along[i] = along[keep[i]];
+    }
+    pts.resize(keep.size());
+    along.resize(keep.size());
+}
+
+}  // namespace
+
 void Painter::DrawPolyline(const std::vector<Vec2>& input, float widthStart, float widthEnd, Color colorStart,
                            Color colorEnd, bool loop, int capSegments) {
     if (ClippedOut()) return;
@@ -357,37 +393,66 @@ void Painter::DrawPolyline(const std::vector<Vec2>& input, float widthStart, flo
     for (size_t i = 1; i < pts.size(); ++i)
         along[i] = along[i - 1] + Vec2::Distance(pts[i - 1], pts[i]);
     float total = std::max(along.back(), 1e-6f);
+    SimplifyPolyline(pts, along);
 
+    // Edges fade out over about a pixel centred on the line's own edge (so it keeps its width), smooth
+    // on every renderer without multisampling.
+    constexpr float kFeather = 1.0f;
+    auto inner = [&](float half) { return std::max(0.0f, half - kFeather * 0.5f); };
+    auto outer = [&](float half) { return half + kFeather * 0.5f; };
     std::vector<Vertex> verts;
     std::vector<int> idx;
-    verts.reserve(pts.size() * 4);
-    idx.reserve(pts.size() * 12);
+    verts.reserve(pts.size() * 8);
+    idx.reserve(pts.size() * 36);
     auto at = [&](size_t i, float& w, Color& c) {
         float t = along[i] / total;
         w = std::max(0.0f, LerpUnclamped(widthStart, widthEnd, t));
         c = Color::Lerp(colorStart, colorEnd, t);
     };
+    auto clear = [](Color c) { return Color{c.r, c.g, c.b, 0}; };
+    auto quad = [&](int a, int b, int c, int d) {  // a-b one side, c-d the other, in the same order
+        for (int k : {a, b, c, b, d, c})
+            idx.push_back(k);
+    };
     auto disc = [&](Vec2 centre, float radius, Color c) {
-        if (radius < 0.5f) return;
+        if (outer(radius) < 0.5f) return;
         int segs = std::clamp(static_cast<int>(radius * 0.8f), 6, 24);
         int base = static_cast<int>(verts.size());
         verts.push_back({centre, c, {}});
         for (int k = 0; k < segs; ++k) {
             float a = 2 * kPi * static_cast<float>(k) / static_cast<float>(segs);
-            verts.push_back({centre + Vec2{std::cos(a), std::sin(a)} * radius, c, {}});
+            Vec2 dir{std::cos(a), std::sin(a)};
+            verts.push_back({centre + dir * inner(radius), c, {}});
+            verts.push_back({centre + dir * outer(radius), clear(c), {}});
         }
         for (int k = 0; k < segs; ++k) {
+            int cur = base + 1 + 2 * k, next = base + 1 + 2 * ((k + 1) % segs);
             idx.push_back(base);
-            idx.push_back(base + 1 + k);
-            idx.push_back(base + 1 + (k + 1) % segs);
+            idx.push_back(cur);
+            idx.push_back(next);
+            quad(cur, next, cur + 1, next + 1);
         }
     };
     // One strip with mitred joins where the line bends gently; where it turns sharply the strip breaks
-    // and a round join covers the corner (a long mitre would spike out).
+    // and a round join covers the corner (a long mitre would spike out). Each step of the strip is four
+    // vertices across it: outer left (clear), left, right, outer right (clear).
     size_t n = pts.size();
     bool closed = loop && n > 3;
     auto dir = [&](size_t i) { return (pts[i + 1] - pts[i]).Normalized(); };
-    int prevL = -1, prevR = -1;
+    int prev = -1;
+    auto across = [&](Vec2 p, Vec2 unit, float half, float scale, Color c) {
+        int l = static_cast<int>(verts.size());
+        verts.push_back({p + unit * (outer(half) * scale), clear(c), {}});
+        verts.push_back({p + unit * (inner(half) * scale), c, {}});
+        verts.push_back({p - unit * (inner(half) * scale), c, {}});
+        verts.push_back({p - unit * (outer(half) * scale), clear(c), {}});
+        if (prev >= 0) {
+            quad(prev, prev + 1, l, l + 1);
+            quad(prev + 1, prev + 2, l + 1, l + 2);
+            quad(prev + 2, prev + 3, l + 2, l + 3);
+        }
+        prev = l;
+    };
     for (size_t i = 0; i < n; ++i) {
         float w;
         Color c;
@@ -403,24 +468,11 @@ void Painter::DrawPolyline(const std::vector<Vec2>& input, float widthStart, flo
         float cosHalf = Vec2::Dot(m, nNext);
         bool sharp = cosHalf < 0.8f;  // turning by more than about 74°
         if (!sharp) {
-            Vec2 off = m * (half / std::max(cosHalf, 1e-3f));
-            int l = static_cast<int>(verts.size());
-            verts.push_back({pts[i] + off, c, {}});
-            verts.push_back({pts[i] - off, c, {}});
-            if (prevL >= 0)
-                for (int k : {prevL, prevR, l, prevR, l + 1, l})
-                    idx.push_back(k);
-            prevL = l, prevR = l + 1;
+            across(pts[i], m, half, 1 / std::max(cosHalf, 1e-3f), c);
         } else {
-            int l = static_cast<int>(verts.size());
-            verts.push_back({pts[i] + nPrev * half, c, {}});
-            verts.push_back({pts[i] - nPrev * half, c, {}});
-            if (prevL >= 0)
-                for (int k : {prevL, prevR, l, prevR, l + 1, l})
-                    idx.push_back(k);
-            verts.push_back({pts[i] + nNext * half, c, {}});
-            verts.push_back({pts[i] - nNext * half, c, {}});
-            prevL = l + 2, prevR = l + 3;
+            across(pts[i], nPrev, half, 1, c);
+            prev = -1;
+            across(pts[i], nNext, half, 1, c);
             disc(pts[i], half, c);
         }
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace pv {
@@ -151,6 +152,12 @@ TEST(Composite, TrianglesCoverEachPixelOnceAndInterpolateColour) {
     fillAll(black);
     FillTriangles(t.s, {0, 0, 8, 6}, ramp, {0, 1, 9, 0, 0, 1});
     EXPECT_EQ(t.at(4, 1), black);
+    // So do corners at infinity or not a number; corners far off still fill what they cover.
+    float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    FillTriangles(t.s, {0, 0, 8, 6}, {{0, 0, red}, {inf, 0, red}, {0, nan, red}}, {});
+    EXPECT_EQ(t.at(1, 1), black);
+    FillTriangles(t.s, {0, 0, 8, 6}, {{-1e9f, -1e9f, red}, {1e9f, -1e9f, red}, {0, 1e9f, red}}, {});
+    EXPECT_EQ(Channel(t.at(4, 3), 2), 255);
 }
 
 TEST(Composite, OnlyPlain32BitTargets) {

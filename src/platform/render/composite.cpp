@@ -174,8 +174,15 @@ Edge MakeEdge(const ColorVertex& upper, const ColorVertex& lower) {
     return {upper.x, upper.y, dy > 0 ? (lower.x - upper.x) / dy : 0.0f};
 }
 
+// 0..255 to the nearest step, clamped (a NaN gives 0).
 inline uint32_t Byte(float v) {
-    return static_cast<uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+    if (!(v > 0)) return 0;
+    return v >= 254.5f ? 255u : static_cast<uint32_t>(v + 0.5f);
+}
+
+// The first pixel whose centre is at or after `v` (far-off coordinates are held to a range an int keeps).
+inline int FirstCentreAtOrAfter(float v) {
+    return static_cast<int>(std::ceil(std::clamp(v - 0.5f, -1e7f, 1e7f)));
 }
 
 // Pixels x0..x1 of a row with colour `start` (B G R A, 0..255) changing by `step` a pixel, over what is
@@ -222,7 +229,7 @@ void ShadeSpan(uint32_t* row, int x0, int x1, const float* start, const float* s
 void FillTriangle(uint32_t* px, size_t pitch, const PixelRect& clip, const ColorVertex& a,
                   const ColorVertex& b, const ColorVertex& c) {
     float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-    if (!(std::fabs(area) > 1e-6f)) return;  // degenerate (or not a number)
+    if (!std::isfinite(area) || std::fabs(area) <= 1e-6f) return;  // degenerate, or off any scale
     // Colour as a plane over the triangle: value = base + gx * x + gy * y, per channel (0..255, B G R A).
     const Color* cs[3] = {&a.color, &b.color, &c.color};
     float ch[3][4];
@@ -245,8 +252,8 @@ void FillTriangle(uint32_t* px, size_t pitch, const PixelRect& clip, const Color
     const ColorVertex* v[3] = {&a, &b, &c};
     std::sort(v, v + 3, [](const ColorVertex* p, const ColorVertex* q) { return p->y < q->y; });
     Edge longEdge = MakeEdge(*v[0], *v[2]), upper = MakeEdge(*v[0], *v[1]), lower = MakeEdge(*v[1], *v[2]);
-    int y0 = std::max(clip.y, static_cast<int>(std::ceil(v[0]->y - 0.5f)));
-    int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(v[2]->y - 0.5f)));
+    int y0 = std::max(clip.y, FirstCentreAtOrAfter(v[0]->y));
+    int y1 = std::min(clip.y + clip.h, FirstCentreAtOrAfter(v[2]->y));
     uint32_t flat = 0;
     if (uniform) {
         uint32_t al = Byte(ch[0][3]);
@@ -260,8 +267,8 @@ void FillTriangle(uint32_t* px, size_t pitch, const PixelRect& clip, const Color
         float xa = longEdge.XAt(yc), xb = (yc < v[1]->y ? upper : lower).XAt(yc);
         float xl = std::min(xa, xb), xr = std::max(xa, xb);
         // Columns whose centre lies in [xl, xr).
-        int x0 = std::max(clip.x, static_cast<int>(std::ceil(xl - 0.5f)));
-        int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(xr - 0.5f)));
+        int x0 = std::max(clip.x, FirstCentreAtOrAfter(xl));
+        int x1 = std::min(clip.x + clip.w, FirstCentreAtOrAfter(xr));
         if (x0 >= x1) continue;
         uint32_t* row = px + static_cast<size_t>(y) * pitch;
         if (uniform) {

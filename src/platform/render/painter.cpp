@@ -273,6 +273,7 @@ void Painter::DrawSprite(const SpriteAsset& sprite, const RectF& dst, float rota
             float left = std::round(centre.x - static_cast<float>(r->w) * 0.5f);
             float top = std::round(centre.y - static_cast<float>(r->h) * 0.5f);
             if (r->image) {
+                if (!(std::fabs(left) < 1e7f && std::fabs(top) < 1e7f)) return;  // far off the target
                 // Straight into the target: whatever the renderer has queued lands first.
                 SDL_RenderFlush(sdl());
                 Composite(target, *r->image, static_cast<int>(left), static_cast<int>(top),

@@ -2,6 +2,8 @@
 // straight-alpha "over" of the renderer's blend mode, and nothing outside the clip or the image changes.
 #include "platform/render/composite.h"
 
+#include "platform/render/painter.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -158,6 +160,35 @@ TEST(Composite, TrianglesCoverEachPixelOnceAndInterpolateColour) {
     EXPECT_EQ(t.at(1, 1), black);
     FillTriangles(t.s, {0, 0, 8, 6}, {{-1e9f, -1e9f, red}, {1e9f, -1e9f, red}, {0, 1e9f, red}}, {});
     EXPECT_EQ(Channel(t.at(4, 3), 2), 255);
+}
+
+// A sprite drawn at a new size every frame (a punch-scale, a zoom) leaves a raster per size; the caches
+// keep to their pixel budgets, dropping the oldest, and what was just made stays usable.
+TEST(RasterCache, KeepsToItsPixelBudget) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        SpriteLibrary sprites(std::filesystem::path(PV_DATA_DIR) / "art");
+        FontRegistry fonts(FontSettings::FromJson(nlohmann::json::object(), PV_DATA_DIR));
+        RenderContext ctx(renderer, sprites, fonts);
+        ctx.SetCompositeTarget(target);
+        ctx.SetRasterBudget(1 << 20, 1 << 20);
+        SpriteRef square = sprites.Add("test/budget_square", R"(<svg xmlns="http://www.w3.org/2000/svg"
+            width="10" height="10"><rect width="10" height="10" fill="#ff0000"/></svg>)");
+        for (int size = 100; size < 200; size += 3) {
+            auto* r = ctx.RotatedRaster(*square.asset, size, size, 0, false, false, true);
+            ASSERT_NE(r, nullptr);
+            ASSERT_NE(r->image, nullptr);
+            EXPECT_EQ(r->image->w, size);
+            EXPECT_EQ(r->image->pixels[static_cast<size_t>(size / 2 * size + size / 2)],
+                      Pack(255, 255, 0, 0));
+            EXPECT_LE(ctx.rasterBytes(), size_t{2} << 20) << "at size " << size;
+        }
+        EXPECT_LT(ctx.rotatedCount(), 20u);  // 34 sizes were made
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 TEST(Composite, OnlyPlain32BitTargets) {

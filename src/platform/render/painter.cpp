@@ -53,10 +53,20 @@ void DestroyAll(List& list) {
     list.clear();
 }
 
+// Pixel bytes a raster holds (its texture, and its surface or image when kept).
+template <class R>
+size_t RasterBytes(const R& r) {
+    size_t one = static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4;
+    return one * ((r.texture ? 1 : 0) + (r.surface || r.image ? 1 : 0));
+}
+
+// Drops the least recently used rasters past `maxCount` entries or `maxBytes` of pixels (`bytes` is the
+// running total); the newest entry always stays.
 template <class List, class Map>
-void Trim(List& list, Map& map, size_t max) {
-    while (list.size() > max) {
+void Trim(List& list, Map& map, size_t maxCount, size_t& bytes, size_t maxBytes) {
+    while (list.size() > 1 && (list.size() > maxCount || bytes > maxBytes)) {
         auto& r = list.back().second;
+        bytes -= std::min(bytes, RasterBytes(r));
         if (r.texture) SDL_DestroyTexture(r.texture);
         if (r.surface) SDL_FreeSurface(r.surface);
         map.erase(list.back().first);
@@ -169,10 +179,11 @@ RenderContext::Raster* RenderContext::FindRaster(const SpriteAsset& sprite, int 
     } else {
         LogWarn(Format("sprite '{}' cannot be rasterised: {}", sprite.name, SDL_GetError()));
     }
+    rasterBytes_ += RasterBytes(r);
     rasterLru_.emplace_front(key, std::move(r));
     rasters_[key] = rasterLru_.begin();
     Raster* out = &rasterLru_.front().second;
-    Trim(rasterLru_, rasters_, 384);
+    Trim(rasterLru_, rasters_, 384, rasterBytes_, maxRasterBytes_);
     return out;
 }
 
@@ -208,10 +219,11 @@ RenderContext::Raster* RenderContext::RotatedRaster(const SpriteAsset& sprite, i
             SDL_SetTextureScaleMode(r.texture, SDL_ScaleModeLinear);
         }
     }
+    rotatedBytes_ += RasterBytes(r);
     rotatedLru_.emplace_front(key, std::move(r));
     rotated_[key] = rotatedLru_.begin();
     Raster* out = &rotatedLru_.front().second;
-    Trim(rotatedLru_, rotated_, 2048);
+    Trim(rotatedLru_, rotated_, 2048, rotatedBytes_, maxRotatedBytes_);
     return out;
 }
 
@@ -254,11 +266,14 @@ void Painter::DrawSprite(const SpriteAsset& sprite, const RectF& dst, float rota
     // Raster at the size the whole sprite would have, so a partial (filled) draw stays sharp.
     float fw = uv && uv->w > 0 ? dst.w / uv->w : dst.w;
     float fh = uv && uv->h > 0 ? dst.h / uv->h : dst.h;
-    int pw = static_cast<int>(std::ceil(std::fabs(fw))), ph = static_cast<int>(std::ceil(std::fabs(fh)));
+    int pw = static_cast<int>(std::ceil(std::min(std::fabs(fw), 8192.0f)));
+    int ph = static_cast<int>(std::ceil(std::min(std::fabs(fh), 8192.0f)));
     float turns = rotation / 360.0f;
     int step = static_cast<int>(std::lround((turns - std::floor(turns)) * 360.0f)) % 360;
-    bool small = pw * ph <= 512 * 512;
-    if (ctx_.software() && !uv && small) {
+    // Turned rasters are kept per degree, so only small sprites get them; an upright one (a background)
+    // needs one raster of its size.
+    bool cacheable = pw * ph <= 512 * 512 || (step == 0 && pw <= 4096 && ph <= 4096);
+    if (ctx_.software() && !uv && cacheable) {
         // Exactly the drawn size, already turned: the software renderer then only blends.
         int ew = std::max(1, static_cast<int>(std::lround(dst.w))),
             eh = std::max(1, static_cast<int>(std::lround(dst.h)));

@@ -48,6 +48,12 @@ public:
     // animated size reuses a few rasters; null when the SVG cannot be rasterised.
     SDL_Texture* SpriteTexture(const SpriteAsset& sprite, int pixelW, int pixelH);
     size_t rasterCount() const { return rasters_.size(); }
+    size_t rotatedCount() const { return rotated_.size(); }
+    size_t rasterBytes() const { return rasterBytes_ + rotatedBytes_; }  // pixels held by both caches
+    // Pixel memory the size rasters and the turned rasters may hold (256 MB and 192 MB by default).
+    void SetRasterBudget(size_t sizedBytes, size_t turnedBytes) {
+        maxRasterBytes_ = sizedBytes, maxRotatedBytes_ = turnedBytes;
+    }
 
     // The software renderer scales and rotates every textured draw anew, which is slow; there sprites are
     // drawn from rasters made once at exactly the drawn size, per 1° step and flip, kept here: as
@@ -92,8 +98,11 @@ private:
     };
     using RasterList = std::list<std::pair<std::string, Raster>>;
     using RotatedList = std::list<std::pair<RotatedKey, Raster>>;
+    // Both caches are bounded by entries and by pixel memory: an animated size makes a raster a frame.
+    size_t maxRasterBytes_ = size_t{256} << 20, maxRotatedBytes_ = size_t{192} << 20;
     RasterList rasterLru_;
     RotatedList rotatedLru_;
+    size_t rasterBytes_ = 0, rotatedBytes_ = 0;
     std::unordered_map<std::string, RasterList::iterator> rasters_;
     std::unordered_map<RotatedKey, RotatedList::iterator, RotatedKeyHash> rotated_;
 };

@@ -325,4 +325,68 @@ void FillTriangles(SDL_Surface* target, const PixelRect& clip, const std::vector
     }
 }
 
+std::vector<uint32_t> CopyRegion(SDL_Surface* target, const PixelRect& region) {
+    std::vector<uint32_t> out(static_cast<size_t>(region.w) * static_cast<size_t>(region.h));
+    uint32_t* px = CompositePixels(target);
+    if (!px) return out;
+    size_t pitch = static_cast<size_t>(target->pitch / 4);
+    for (int y = 0; y < region.h; ++y) {
+        const uint32_t* row = px + static_cast<size_t>(region.y + y) * pitch + static_cast<size_t>(region.x);
+        std::copy(row, row + region.w, out.begin() + static_cast<ptrdiff_t>(y) * region.w);
+    }
+    return out;
+}
+
+void AddCoverage(std::vector<uint8_t>& coverage, const PixelRect& region, const PremultipliedImage& image,
+                 int x, int y) {
+    int x0 = std::max(region.x, x), x1 = std::min(region.x + region.w, x + image.w);
+    int y0 = std::max(region.y, y), y1 = std::min(region.y + region.h, y + image.h);
+    for (int ty = y0; ty < y1; ++ty) {
+        const uint32_t* src =
+            image.pixels.data() + static_cast<size_t>(ty - y) * static_cast<size_t>(image.w);
+        uint8_t* dst = coverage.data() + static_cast<size_t>(ty - region.y) * static_cast<size_t>(region.w);
+        for (int tx = x0; tx < x1; ++tx) {
+            auto a = static_cast<uint8_t>(src[tx - x] >> 24);
+            uint8_t& c = dst[tx - region.x];
+            c = std::max(c, a);
+        }
+    }
+}
+
+void AddCoverageRect(std::vector<uint8_t>& coverage, const PixelRect& region, const PixelRect& rect) {
+    int x0 = std::max(region.x, rect.x), x1 = std::min(region.x + region.w, rect.x + rect.w);
+    int y0 = std::max(region.y, rect.y), y1 = std::min(region.y + region.h, rect.y + rect.h);
+    for (int ty = y0; ty < y1; ++ty)
+        for (int tx = x0; tx < x1; ++tx)
+            coverage[static_cast<size_t>(ty - region.y) * static_cast<size_t>(region.w) +
+                     static_cast<size_t>(tx - region.x)] = 255;
+}
+
+void ApplyCoverage(SDL_Surface* target, const PixelRect& region, const std::vector<uint32_t>& before,
+                   const std::vector<uint8_t>& coverage, bool inside) {
+    uint32_t* px = CompositePixels(target);
+    if (!px) return;
+    size_t pitch = static_cast<size_t>(target->pitch / 4);
+    for (int y = 0; y < region.h; ++y) {
+        uint32_t* row = px + static_cast<size_t>(region.y + y) * pitch + static_cast<size_t>(region.x);
+        size_t base = static_cast<size_t>(y) * static_cast<size_t>(region.w);
+        for (int x = 0; x < region.w; ++x) {
+            uint32_t m = coverage[base + static_cast<size_t>(x)];
+            if (!inside) m = 255 - m;
+            if (m == 255) continue;
+            uint32_t b = before[base + static_cast<size_t>(x)];
+            if (m == 0) {
+                row[x] = b;
+                continue;
+            }
+            uint32_t d = row[x], out = 0;
+            for (int k = 0; k < 4; ++k) {
+                uint32_t dv = (d >> (8 * k)) & 0xFF, bv = (b >> (8 * k)) & 0xFF;
+                out |= Div255(dv * m + bv * (255 - m)) << (8 * k);
+            }
+            row[x] = out;
+        }
+    }
+}
+
 }  // namespace pv

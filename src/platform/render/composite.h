@@ -58,6 +58,22 @@ struct ColorVertex {
 void FillTriangles(SDL_Surface* target, const PixelRect& clip, const std::vector<ColorVertex>& vertices,
                    const std::vector<int>& indices);
 
+// --- alpha masks on software targets: the pixels of a region are kept before a masked drawing, the
+// masks' alpha gathered into a coverage map of the region, and the drawing then kept only in proportion
+// to the coverage (or to what it leaves uncovered): before + (after - before) × coverage, which is the
+// drawing composited with its alpha multiplied by the coverage.
+
+// `coverage` (region.w × region.h) takes the larger of its value and `image`'s alpha at (x, y).
+void AddCoverage(std::vector<uint8_t>& coverage, const PixelRect& region, const PremultipliedImage& image,
+                 int x, int y);
+// The same for a whole rectangle (a mask without a usable raster counts as its bounds).
+void AddCoverageRect(std::vector<uint8_t>& coverage, const PixelRect& region, const PixelRect& rect);
+// Mixes the region of `target` with `before` (its pixels when the layer began) by the coverage.
+void ApplyCoverage(SDL_Surface* target, const PixelRect& region, const std::vector<uint32_t>& before,
+                   const std::vector<uint8_t>& coverage, bool inside);
+// The region's pixels, row by row.
+std::vector<uint32_t> CopyRegion(SDL_Surface* target, const PixelRect& region);
+
 // One row, `src` over `dst`; `factor` (each 0..255, for B, G, R, A in memory order) multiplies the source
 // first, or is null for none. Exposed so the vector and plain forms can be checked against each other.
 void BlendRow(uint32_t* dst, const uint32_t* src, int n, const uint16_t* factor);

@@ -151,6 +151,8 @@ SDL_Surface* StraightSurface(const PremultipliedImage& image) {
 }  // namespace
 
 RenderContext::~RenderContext() {
+    for (SDL_Texture*& t : maskTextures_)
+        if (t) SDL_DestroyTexture(t), t = nullptr;
     text_.Clear();
     DestroyAll(rasterLru_);
     DestroyAll(rotatedLru_);
@@ -260,35 +262,41 @@ void Painter::DrawTexture(SDL_Texture* texture, const RectF& dst, float rotation
     SDL_RenderCopyExF(sdl(), texture, srcp, &d, -rotation, &center, static_cast<SDL_RendererFlip>(flip));
 }
 
-void Painter::DrawSprite(const SpriteAsset& sprite, const RectF& dst, float rotation, Color tint, bool flipX,
-                         bool flipY, const RectF* uv, Vec2 pivot) {
-    if (dst.Empty() || tint.a <= 0 || ClippedOut()) return;
-    // Raster at the size the whole sprite would have, so a partial (filled) draw stays sharp.
-    float fw = uv && uv->w > 0 ? dst.w / uv->w : dst.w;
-    float fh = uv && uv->h > 0 ? dst.h / uv->h : dst.h;
-    int pw = static_cast<int>(std::ceil(std::min(std::fabs(fw), 8192.0f)));
-    int ph = static_cast<int>(std::ceil(std::min(std::fabs(fh), 8192.0f)));
+RenderContext::Raster* Painter::PlaceTurned(const SpriteAsset& sprite, const RectF& dst, float rotation,
+                                            bool flipX, bool flipY, Vec2 pivot, bool image, float& left,
+                                            float& top) {
+    int pw = static_cast<int>(std::ceil(std::min(std::fabs(dst.w), 8192.0f)));
+    int ph = static_cast<int>(std::ceil(std::min(std::fabs(dst.h), 8192.0f)));
     float turns = rotation / 360.0f;
     int step = static_cast<int>(std::lround((turns - std::floor(turns)) * 360.0f)) % 360;
     // Turned rasters are kept per degree, so only small sprites get them; an upright one (a background)
     // needs one raster of its size.
     bool cacheable = pw * ph <= 512 * 512 || (step == 0 && pw <= 4096 && ph <= 4096);
-    if (ctx_.software() && !uv && cacheable) {
-        // Exactly the drawn size, already turned: the software renderer then only blends.
-        int ew = std::max(1, static_cast<int>(std::lround(dst.w))),
-            eh = std::max(1, static_cast<int>(std::lround(dst.h)));
+    if (!cacheable) return nullptr;
+    // Exactly the drawn size, already turned: drawing it is then only blending.
+    int ew = std::max(1, static_cast<int>(std::lround(dst.w))),
+        eh = std::max(1, static_cast<int>(std::lround(dst.h)));
+    RenderContext::Raster* r = ctx_.RotatedRaster(sprite, ew, eh, step, flipX, flipY, image);
+    if (!r || !(r->image || r->texture)) return nullptr;
+    // The rotated raster is centred where the rotated rectangle's centre lands.
+    float a = static_cast<float>(step) * kDeg2Rad, c = std::cos(a), s = std::sin(a);
+    Vec2 p{dst.x + pivot.x * dst.w, dst.y + pivot.y * dst.h};
+    Vec2 d = Vec2{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f} - p;
+    Vec2 centre = p + Vec2{d.x * c + d.y * s, -d.x * s + d.y * c};
+    left = std::round(centre.x - static_cast<float>(r->w) * 0.5f);
+    top = std::round(centre.y - static_cast<float>(r->h) * 0.5f);
+    if (!(std::fabs(left) < 1e7f && std::fabs(top) < 1e7f)) return nullptr;  // far off any target
+    return r;
+}
+
+void Painter::DrawSprite(const SpriteAsset& sprite, const RectF& dst, float rotation, Color tint, bool flipX,
+                         bool flipY, const RectF* uv, Vec2 pivot) {
+    if (dst.Empty() || tint.a <= 0 || ClippedOut()) return;
+    if (ctx_.software() && !uv) {
         SDL_Surface* target = ctx_.compositeTarget();
-        if (auto* r = ctx_.RotatedRaster(sprite, ew, eh, step, flipX, flipY, target != nullptr);
-            r && (r->image || r->texture)) {
-            // The rotated raster is centred where the rotated rectangle's centre lands.
-            float a = static_cast<float>(step) * kDeg2Rad, c = std::cos(a), s = std::sin(a);
-            Vec2 p{dst.x + pivot.x * dst.w, dst.y + pivot.y * dst.h};
-            Vec2 d = Vec2{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f} - p;
-            Vec2 centre = p + Vec2{d.x * c + d.y * s, -d.x * s + d.y * c};
-            float left = std::round(centre.x - static_cast<float>(r->w) * 0.5f);
-            float top = std::round(centre.y - static_cast<float>(r->h) * 0.5f);
+        float left = 0, top = 0;
+        if (auto* r = PlaceTurned(sprite, dst, rotation, flipX, flipY, pivot, target != nullptr, left, top)) {
             if (r->image) {
-                if (!(std::fabs(left) < 1e7f && std::fabs(top) < 1e7f)) return;  // far off the target
                 // Straight into the target: whatever the renderer has queued lands first.
                 SDL_RenderFlush(sdl());
                 Composite(target, *r->image, static_cast<int>(left), static_cast<int>(top),
@@ -300,6 +308,11 @@ void Painter::DrawSprite(const SpriteAsset& sprite, const RectF& dst, float rota
             return;
         }
     }
+    // Raster at the size the whole sprite would have, so a partial (filled) draw stays sharp.
+    float fw = uv && uv->w > 0 ? dst.w / uv->w : dst.w;
+    float fh = uv && uv->h > 0 ? dst.h / uv->h : dst.h;
+    int pw = static_cast<int>(std::ceil(std::min(std::fabs(fw), 8192.0f)));
+    int ph = static_cast<int>(std::ceil(std::min(std::fabs(fh), 8192.0f)));
     SDL_Texture* tex = ctx_.SpriteTexture(sprite, pw, ph);
     DrawTexture(tex, dst, rotation, tint, flipX, flipY, uv, pivot);
 }
@@ -533,13 +546,18 @@ void Painter::DrawText(const TextLayout& layout, const RectF& box, Color tint, f
     }
 }
 
+PixelRect Painter::ToPixels(const RectF& c) const {
+    // The same pixels as the renderer's clip rectangle (see ApplyClip).
+    int x0 = static_cast<int>(std::floor(std::clamp(c.x, -1e7f, 1e7f)));
+    int y0 = static_cast<int>(std::floor(std::clamp(c.y, -1e7f, 1e7f)));
+    int x1 = static_cast<int>(std::ceil(std::clamp(c.x + c.w, -1e7f, 1e7f)));
+    int y1 = static_cast<int>(std::ceil(std::clamp(c.y + c.h, -1e7f, 1e7f)));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 PixelRect Painter::TargetClip(SDL_Surface* target) const {
     if (clips_.empty()) return {0, 0, target->w, target->h};
-    // The same pixels as the renderer's clip rectangle (see ApplyClip).
-    const RectF& c = clips_.back();
-    int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
-    int x1 = static_cast<int>(std::ceil(c.x + c.w)), y1 = static_cast<int>(std::ceil(c.y + c.h));
-    return {x0, y0, x1 - x0, y1 - y0};
+    return ToPixels(clips_.back());
 }
 
 void Painter::PushClip(const RectF& rect) {

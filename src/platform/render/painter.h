@@ -69,6 +69,12 @@ public:
     Raster* RotatedRaster(const SpriteAsset& sprite, int pixelW, int pixelH, int angleStep, bool flipX,
                           bool flipY, bool image);
 
+    // Target textures (screen sized) for alpha masks on renderers that have render targets and custom
+    // blend modes: index 0 holds the masked drawing, 1 the masks' coverage. Null when unsupported.
+    SDL_Texture* MaskTexture(int index, int w, int h);
+    int maskWidth() const { return maskW_; }
+    int maskHeight() const { return maskH_; }
+
     // The surface a software renderer draws into, for compositing sprites straight into it; null (the
     // default) draws everything through the renderer. The caller keeps it alive while it is set.
     void SetCompositeTarget(SDL_Surface* target);
@@ -82,6 +88,8 @@ private:
     TextEngine text_;
     bool software_ = false;
     SDL_Surface* target_ = nullptr;
+    SDL_Texture* maskTextures_[2] = {nullptr, nullptr};
+    int maskW_ = 0, maskH_ = 0;
     // Looked up for every sprite drawn on the software renderer, so the key is plain data.
     struct RotatedKey {
         const SpriteAsset* sprite;
@@ -154,18 +162,39 @@ public:
         DrawText(*LayoutText(text, style), box);
     }
 
+    // --- alpha masks. What is drawn between BeginMaskLayer and EndMaskLayer shows only inside `region`
+    // and, by alpha, where the shapes given to AddMaskCoverage cover (inside) or do not (outside).
+    // Begin is false when this target cannot mask by alpha (then nothing changed); layers do not nest.
+    bool BeginMaskLayer(const RectF& region);
+    void AddMaskCoverage(const SpriteAsset& sprite, const RectF& dst, float rotation, bool flipX, bool flipY,
+                         Vec2 pivot);
+    void EndMaskLayer(bool inside);
+
     // --- clipping: nested rectangles intersect; Pop restores the previous one.
     void PushClip(const RectF& rect);
     void PopClip();
     const RectF* currentClip() const { return clips_.empty() ? nullptr : &clips_.back(); }
 
 private:
+    // The turned raster for a sprite drawn at `dst` on a software context, and its top left; null when the
+    // sprite is too large to keep turned rasters of, or cannot be rasterised.
+    RenderContext::Raster* PlaceTurned(const SpriteAsset& sprite, const RectF& dst, float rotation,
+                                       bool flipX, bool flipY, Vec2 pivot, bool image, float& left,
+                                       float& top);
+    PixelRect ToPixels(const RectF& r) const;
     void ApplyClip();
     PixelRect TargetClip(SDL_Surface* target) const;  // the current clip in the target's pixels
     bool ClippedOut() const;                          // the current clip is empty: nothing shows
     RenderContext& ctx_;
     View view_;
     std::vector<RectF> clips_;
+    struct MaskLayer {
+        bool active = false, gpu = false, coverageStarted = false;
+        PixelRect region;
+        std::vector<uint32_t> before;   // software: the region's pixels when the layer began
+        std::vector<uint8_t> coverage;  // software: the masks' alpha over the region
+        SDL_Texture* previousTarget = nullptr;
+    } mask_;
 };
 
 }  // namespace pv

@@ -238,9 +238,19 @@ const std::vector<RectF>& RenderModule::MaskRects(const View& view) {
     maskFrame_ = world_.time().frameCount;
     maskView_ = view;
     maskRects_.clear();
+    masks_.clear();
     for (SpriteMask* m : world_.FindObjectsOfType<SpriteMask>())
-        if (m->isActiveAndEnabled()) maskRects_.push_back(view.WorldToTarget(m->bounds()));
+        if (m->isActiveAndEnabled()) {
+            maskRects_.push_back(view.WorldToTarget(m->bounds()));
+            masks_.emplace_back(m);
+        }
     return maskRects_;
+}
+
+void RenderModule::DrawMaskCoverage(Painter& painter) {
+    MaskRects(painter.view());
+    for (const Ref<SpriteMask>& m : masks_)
+        if (m) m->DrawCoverage(painter);
 }
 
 void RenderModule::DrawScene(Painter& painter) {

@@ -21,6 +21,8 @@ struct SDL_Surface;
 
 namespace pv {
 
+class SpriteMask;
+
 class Camera;
 class Renderer;
 class InputModule;
@@ -55,6 +57,8 @@ public:
 
     // The target rectangles of every active SpriteMask in this view (gathered once per drawn frame).
     const std::vector<RectF>& MaskRects(const View& view);
+    // Adds every active mask's shape to the painter's mask layer.
+    void DrawMaskCoverage(Painter& painter);
 
     // --- the window
     bool QuitRequested() const { return quit_; }
@@ -111,6 +115,7 @@ private:
     std::vector<std::string> sortingLayers_{"Default"};
     std::vector<Renderer*> drawList_;
     std::vector<RectF> maskRects_;
+    std::vector<Ref<SpriteMask>> masks_;  // the masks of maskRects_
     uint64_t maskFrame_ = ~0ull;
     View maskView_;
 };

@@ -43,8 +43,29 @@ void Renderer::DrawMasked(Painter& painter, SpriteMaskInteraction interaction, c
     std::vector<RectF> masks = module ? module->MaskRects(painter.view()) : std::vector<RectF>{};
     // Grow the drawing's box a little: rotated art and antialiased edges reach past the bounds.
     RectF box{targetBounds.x - 2, targetBounds.y - 2, targetBounds.w + 4, targetBounds.h + 4};
+    bool inside = interaction == SpriteMaskInteraction::VisibleInsideMask;
+    // Only the masks that reach the drawing matter; the layer covers what can show.
+    RectF reach{};
+    bool any = false;
+    for (const RectF& m : masks) {
+        RectF part = RectF::Intersect(box, m);
+        if (part.Empty()) continue;
+        reach = any ? RectF::Union(reach, part) : part;
+        any = true;
+    }
+    if (!any) {
+        if (!inside) draw();  // nothing masks it
+        return;
+    }
+    if (module && painter.BeginMaskLayer(inside ? reach : box)) {
+        draw();
+        module->DrawMaskCoverage(painter);
+        painter.EndMaskLayer(inside);
+        return;
+    }
+    // By the masks' rectangles where the target cannot mask by alpha.
     std::vector<RectF> visible;
-    if (interaction == SpriteMaskInteraction::VisibleOutsideMask) {
+    if (!inside) {
         visible = SubtractAll({box}, masks);
     } else {
         // Inside the union of the masks, each part once.

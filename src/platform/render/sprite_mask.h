@@ -1,5 +1,6 @@
-// A mask: sprites that ask for it are shown only inside (or only outside) its world bounds. The mask is
-// its sprite's bounds rectangle (or `size` when set); it draws nothing itself.
+// A mask: sprites and rigs that ask for it are shown only inside (or only outside) its sprite's shape
+// (stretched to `size` when set), by the sprite's alpha. It draws nothing itself. Where the renderer
+// cannot mask by alpha, the mask is its bounds rectangle.
 #pragma once
 
 #include "platform/core/component.h"
@@ -7,6 +8,8 @@
 #include "platform/render/view.h"
 
 namespace pv {
+
+class Painter;
 
 class SpriteMask : public Component {
 public:
@@ -19,6 +22,9 @@ public:
     }
 
     Bounds2D bounds() const;
+    Vec2 drawnSize() const;
+    // Adds the mask's shape to the painter's current mask layer.
+    void DrawCoverage(Painter& painter) const;
 };
 
 }  // namespace pv

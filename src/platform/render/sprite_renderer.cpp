@@ -30,26 +30,31 @@ Bounds2D SpriteRenderer::bounds() const {
     return TransformedBounds(transform(), drawnSize(), sprite->pivot);
 }
 
+bool PlaceSprite(const Transform& t, Vec2 size, Vec2 pivot, bool flipX, bool flipY, const View& view,
+                 SpritePlacement& out) {
+    Vec3 scale = t.lossyScale();
+    float ppu = view.pixelsPerUnit();
+    float w = size.x * scale.x * ppu, h = size.y * scale.y * ppu;
+    if (!(std::fabs(w) >= 0.25f && std::fabs(h) >= 0.25f)) return false;
+    // A negative scale mirrors, like a flip.
+    out.flipX = flipX != (w < 0), out.flipY = flipY != (h < 0);
+    w = std::fabs(w), h = std::fabs(h);
+    Vec2 pt = view.WorldToTarget(t.position().xy());
+    // Target space is y down: the pivot's fraction from the top is 1 - pivot.y.
+    out.pivotFrac = {out.flipX ? 1 - pivot.x : pivot.x, out.flipY ? pivot.y : 1 - pivot.y};
+    out.dst = {pt.x - out.pivotFrac.x * w, pt.y - out.pivotFrac.y * h, w, h};
+    out.rotation = t.rotation();
+    return true;
+}
+
 void SpriteRenderer::Draw(Painter& painter) {
     if (!sprite || color.a <= 0) return;
-    const Transform& t = transform();
-    Vec2 s = drawnSize();
-    Vec3 scale = t.lossyScale();
-    float ppu = painter.view().pixelsPerUnit();
-    float w = s.x * scale.x * ppu, h = s.y * scale.y * ppu;
-    if (std::fabs(w) < 0.25f || std::fabs(h) < 0.25f) return;
-    // A negative scale mirrors, like a flip.
-    bool fx = flipX != (w < 0), fy = flipY != (h < 0);
-    w = std::fabs(w), h = std::fabs(h);
-    Vec2 pivotWorld = t.position().xy();
-    Vec2 pt = painter.view().WorldToTarget(pivotWorld);
-    Vec2 pivot = sprite->pivot;
-    // Target space is y down: the pivot's fraction from the top is 1 - pivot.y.
-    Vec2 pivotFrac{fx ? 1 - pivot.x : pivot.x, fy ? pivot.y : 1 - pivot.y};
-    RectF dst{pt.x - pivotFrac.x * w, pt.y - pivotFrac.y * h, w, h};
+    SpritePlacement at;
+    if (!PlaceSprite(transform(), drawnSize(), sprite->pivot, flipX, flipY, painter.view(), at)) return;
     RectF box = painter.view().WorldToTarget(bounds());
     DrawMasked(painter, maskInteraction, box, [&] {
-        painter.DrawSprite(*sprite.asset, dst, t.rotation(), color, fx, fy, nullptr, pivotFrac);
+        painter.DrawSprite(*sprite.asset, at.dst, at.rotation, color, at.flipX, at.flipY, nullptr,
+                           at.pivotFrac);
     });
 }
 

@@ -9,6 +9,18 @@ namespace pv {
 // The world bounds of a size × size rectangle around `pivot` (fractions) under a transform.
 Bounds2D TransformedBounds(const Transform& t, Vec2 size, Vec2 pivot);
 
+// Where a sprite of world `size` (before scale) with `pivot` lands on the painter's target: the upright
+// rectangle, the pivot as a fraction of it from the top left, the flips (a negative scale mirrors) and
+// the turn. False when it would cover less than a quarter pixel.
+struct SpritePlacement {
+    RectF dst;
+    Vec2 pivotFrac;
+    bool flipX = false, flipY = false;
+    float rotation = 0;
+};
+bool PlaceSprite(const Transform& t, Vec2 size, Vec2 pivot, bool flipX, bool flipY, const View& view,
+                 SpritePlacement& out);
+
 class SpriteRenderer : public Renderer {
 public:
     SpriteRef sprite;

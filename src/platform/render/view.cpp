@@ -10,6 +10,12 @@ RectF RectF::Intersect(const RectF& a, const RectF& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+RectF RectF::Union(const RectF& a, const RectF& b) {
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 View View::Make(float targetWidth, float targetHeight, Vec2 cameraPosition, float orthographicSize) {
     View v;
     v.targetWidth = std::max(1.0f, targetWidth);

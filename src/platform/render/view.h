@@ -22,6 +22,7 @@ struct RectF {
     bool Empty() const { return w <= 0 || h <= 0; }
     bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
     static RectF Intersect(const RectF& a, const RectF& b);
+    static RectF Union(const RectF& a, const RectF& b);  // the smallest rectangle holding both
 };
 
 // An axis-aligned world rectangle (sprite and mask bounds).

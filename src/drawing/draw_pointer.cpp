@@ -5,6 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input_module.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 
 namespace pv {
 
@@ -16,6 +17,15 @@ void DrawPointer::Update() {
     Vec2 finger = cam->ScreenToWorldPoint(input->mousePosition());
     float z = transform().position().z;
     transform().SetPosition({finger.x, finger.y, z});
+}
+
+void ShowWhilePressed::LateUpdate() {
+    auto* input = world().GetModule<InputModule>();
+    bool show = input && input->GetMouseButton(0) && DrawingManager::InDrawingPhase();
+    std::vector<Renderer*> renderers;
+    gameObject()->GetComponents<Renderer>(renderers);
+    for (Renderer* r : renderers)
+        if (r->enabled() != show) r->SetEnabled(show);
 }
 
 }  // namespace pv

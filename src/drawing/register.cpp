@@ -14,6 +14,7 @@ void RegisterDrawingTypes(TypeRegistry& types) {
     types.Add<FreezeMoving>("FreezeMoving");
     types.Add<DestroyPath>("DestroyPath");
     types.Add<DrawPointer>("DrawPointer");
+    types.Add<ShowWhilePressed>("ShowWhilePressed");
     types.Add<TutorialLine>("TutorialLine");
 }
 

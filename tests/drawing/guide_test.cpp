@@ -1,6 +1,7 @@
 // The drawing phase's visual aids: the draw pointer under the finger and the tutorial guide's circle.
 #include "drawing/tutorial_line.h"
 #include "drawing_rig.h"
+#include "platform/render/line_renderer.h"
 
 namespace pv::test {
 namespace {
@@ -20,6 +21,26 @@ TEST(DrawPointer, FollowsTheFingerOnlyWhileALineMayBeDrawn) {
     rig.input->InjectPointerMove(rig.Screen({-2, 1}));
     rig.Step();
     EXPECT_NEAR(marker->transform().position().x, 3, 1e-4f);
+}
+
+TEST(DrawPointer, RingShowsOnlyWhileTheFingerIsDownInTheDrawingPhase) {
+    DrawingRig rig;
+    Object* marker = rig.world->Find("DrawingManager")->FindInChildren("DrawPointer");
+    ASSERT_TRUE(marker);
+    auto* ring = marker->GetComponent<LineRenderer>();
+    ASSERT_TRUE(ring);
+    rig.Step();
+    EXPECT_FALSE(ring->enabled()) << "before the first touch";
+    rig.input->InjectPointerDown(rig.Screen({1, 1}));
+    rig.Step();
+    EXPECT_TRUE(ring->enabled());
+    rig.input->InjectPointerUp(rig.Screen({1, 1}));
+    rig.Step();
+    EXPECT_FALSE(ring->enabled());
+    rig.input->InjectPointerDown(rig.Screen({1, 1}));
+    rig.gcon->playing = true;
+    rig.Step();
+    EXPECT_FALSE(ring->enabled()) << "while playing";
 }
 
 class GuideRig {

@@ -191,6 +191,48 @@ TEST(RasterCache, KeepsToItsPixelBudget) {
     SDL_FreeSurface(target);
 }
 
+TEST(Composite, TexturedTrianglesSampleMultiplyAndBlend) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto at = [&](int x, int y) -> uint32_t& {
+        return static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x];
+    };
+    auto fill = [&](uint32_t v) {
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                at(x, y) = v;
+    };
+    // A 2 × 2 texture: red, green / blue, clear.
+    PremultipliedImage tex;
+    tex.w = tex.h = 2;
+    tex.pixels = {Pack(255, 255, 0, 0), Pack(255, 0, 255, 0), Pack(255, 0, 0, 255), 0};
+    tex.ComputeSpans();
+    const uint32_t grey = Pack(255, 100, 100, 100);
+    auto quad = [&](Color c, float u1) {
+        std::vector<TexturedVertex> v = {
+            {0, 0, c, 0, 0}, {40, 0, c, u1, 0}, {40, 40, c, u1, 1}, {0, 40, c, 0, 1}};
+        FillTexturedTriangles(s, {0, 0, 40, 40}, v, {0, 1, 2, 0, 2, 3}, tex);
+    };
+    fill(grey);
+    quad(Color::White(), 1);
+    EXPECT_EQ(at(5, 5), Pack(255, 255, 0, 0));   // near the red texel's centre
+    EXPECT_EQ(at(34, 5), Pack(255, 0, 255, 0));  // green
+    EXPECT_EQ(at(5, 34), Pack(255, 0, 0, 255));  // blue
+    EXPECT_EQ(at(34, 34), grey);                 // the clear texel leaves the target
+    // Pixel 20's centre is texel 0.525 of the way from red's centre to green's.
+    EXPECT_NEAR(Channel(at(20, 5), 2), 255 * 0.475, 1.5);
+    EXPECT_NEAR(Channel(at(20, 5), 1), 255 * 0.525, 1.5);
+    // The vertex colour multiplies: half-transparent white over grey gives half red, half grey.
+    fill(grey);
+    quad({1, 1, 1, 0.5f}, 1);
+    EXPECT_NEAR(Channel(at(5, 5), 2), (255 + 100) / 2.0, 1.5);
+    EXPECT_NEAR(Channel(at(5, 5), 1), 100 / 2.0, 1.5);
+    // Coordinates past the texture's edge repeat its edge texels.
+    fill(grey);
+    quad(Color::White(), 3);
+    EXPECT_EQ(at(38, 5), Pack(255, 0, 255, 0));
+    SDL_FreeSurface(s);
+}
+
 TEST(Composite, OnlyPlain32BitTargets) {
     SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ABGR8888);
     SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -162,18 +162,6 @@ void Composite(SDL_Surface* target, const PremultipliedImage& image, int x, int 
 
 namespace {
 
-// A triangle edge from its upper to its lower end. Where it crosses a row is computed the same way for
-// both triangles that share it, so they agree on the pixel that separates them.
-struct Edge {
-    float x0, y0, slope;  // x at the upper end, that end's y, dx/dy
-    float XAt(float yc) const { return x0 + (yc - y0) * slope; }
-};
-
-Edge MakeEdge(const ColorVertex& upper, const ColorVertex& lower) {
-    float dy = lower.y - upper.y;
-    return {upper.x, upper.y, dy > 0 ? (lower.x - upper.x) / dy : 0.0f};
-}
-
 // 0..255 to the nearest step, clamped (a NaN gives 0).
 inline uint32_t Byte(float v) {
     if (!(v > 0)) return 0;
@@ -183,6 +171,55 @@ inline uint32_t Byte(float v) {
 // The first pixel whose centre is at or after `v` (far-off coordinates are held to a range an int keeps).
 inline int FirstCentreAtOrAfter(float v) {
     return static_cast<int>(std::ceil(std::clamp(v - 0.5f, -1e7f, 1e7f)));
+}
+
+// A triangle edge from its upper to its lower end. Where it crosses a row is computed the same way for
+// both triangles that share it, so they agree on the pixel that separates them.
+struct Edge {
+    float x0, y0, slope;  // x at the upper end, that end's y, dx/dy
+    float XAt(float yc) const { return x0 + (yc - y0) * slope; }
+};
+
+template <class P>
+Edge MakeEdge(const P& upper, const P& lower) {
+    float dy = lower.y - upper.y;
+    return {upper.x, upper.y, dy > 0 ? (lower.x - upper.x) / dy : 0.0f};
+}
+
+// Calls fn(y, x0, x1) for every row of the triangle inside `clip`, with the columns [x0, x1) whose pixel
+// centres are inside: rows whose centre lies in [top, bottom) are covered, the upper short edge owning
+// [top, middle) and the lower one [middle, bottom).
+template <class P, class Fn>
+void ForEachSpan(const P& a, const P& b, const P& c, const PixelRect& clip, Fn&& fn) {
+    const P* v[3] = {&a, &b, &c};
+    std::sort(v, v + 3, [](const P* p, const P* q) { return p->y < q->y; });
+    Edge longEdge = MakeEdge(*v[0], *v[2]), upper = MakeEdge(*v[0], *v[1]), lower = MakeEdge(*v[1], *v[2]);
+    int y0 = std::max(clip.y, FirstCentreAtOrAfter(v[0]->y));
+    int y1 = std::min(clip.y + clip.h, FirstCentreAtOrAfter(v[2]->y));
+    for (int y = y0; y < y1; ++y) {
+        float yc = static_cast<float>(y) + 0.5f;
+        float xa = longEdge.XAt(yc), xb = (yc < v[1]->y ? upper : lower).XAt(yc);
+        float xl = std::min(xa, xb), xr = std::max(xa, xb);
+        int x0 = std::max(clip.x, FirstCentreAtOrAfter(xl));
+        int x1 = std::min(clip.x + clip.w, FirstCentreAtOrAfter(xr));
+        if (x0 < x1) fn(y, x0, x1);
+    }
+}
+
+// A value given at three corners as a plane over the triangle: base + gx * x + gy * y.
+struct Plane {
+    float base = 0, gx = 0, gy = 0;
+    float At(float x, float y) const { return base + gx * x + gy * y; }
+};
+
+template <class P>
+Plane MakePlane(float va, float vb, float vc, const P& a, const P& b, const P& c, float area) {
+    float d1 = vb - va, d2 = vc - va;
+    Plane p;
+    p.gx = (d1 * (c.y - a.y) - d2 * (b.y - a.y)) / area;
+    p.gy = (d2 * (b.x - a.x) - d1 * (c.x - a.x)) / area;
+    p.base = va - p.gx * a.x - p.gy * a.y;
+    return p;
 }
 
 // Pixels x0..x1 of a row with colour `start` (B G R A, 0..255) changing by `step` a pixel, over what is
@@ -230,30 +267,22 @@ void FillTriangle(uint32_t* px, size_t pitch, const PixelRect& clip, const Color
                   const ColorVertex& b, const ColorVertex& c) {
     float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
     if (!std::isfinite(area) || std::fabs(area) <= 1e-6f) return;  // degenerate, or off any scale
-    // Colour as a plane over the triangle: value = base + gx * x + gy * y, per channel (0..255, B G R A).
+    // Colour per channel (0..255, B G R A) as planes over the triangle.
     const Color* cs[3] = {&a.color, &b.color, &c.color};
     float ch[3][4];
     for (int i = 0; i < 3; ++i)
         ch[i][0] = cs[i]->b * 255, ch[i][1] = cs[i]->g * 255, ch[i][2] = cs[i]->r * 255,
         ch[i][3] = cs[i]->a * 255;
-    float gx[4], gy[4], base[4];
+    Plane planes[4];
+    float gx[4];
     bool uniform = true, opaque = true;
     for (int k = 0; k < 4; ++k) {
-        float d1 = ch[1][k] - ch[0][k], d2 = ch[2][k] - ch[0][k];
-        gx[k] = (d1 * (c.y - a.y) - d2 * (b.y - a.y)) / area;
-        gy[k] = (d2 * (b.x - a.x) - d1 * (c.x - a.x)) / area;
-        base[k] = ch[0][k] - gx[k] * a.x - gy[k] * a.y;
-        uniform = uniform && d1 == 0 && d2 == 0;
+        planes[k] = MakePlane(ch[0][k], ch[1][k], ch[2][k], a, b, c, area);
+        gx[k] = planes[k].gx;
+        uniform = uniform && ch[1][k] == ch[0][k] && ch[2][k] == ch[0][k];
     }
     for (int i = 0; i < 3; ++i)
         opaque = opaque && ch[i][3] >= 254.5f;
-    // Top, middle and bottom corners; rows whose centre lies in [top, bottom) are covered, the upper
-    // short edge owning [top, middle) and the lower one [middle, bottom).
-    const ColorVertex* v[3] = {&a, &b, &c};
-    std::sort(v, v + 3, [](const ColorVertex* p, const ColorVertex* q) { return p->y < q->y; });
-    Edge longEdge = MakeEdge(*v[0], *v[2]), upper = MakeEdge(*v[0], *v[1]), lower = MakeEdge(*v[1], *v[2]);
-    int y0 = std::max(clip.y, FirstCentreAtOrAfter(v[0]->y));
-    int y1 = std::min(clip.y + clip.h, FirstCentreAtOrAfter(v[2]->y));
     uint32_t flat = 0;
     if (uniform) {
         uint32_t al = Byte(ch[0][3]);
@@ -262,14 +291,7 @@ void FillTriangle(uint32_t* px, size_t pitch, const PixelRect& clip, const Color
         for (int k = 0; k < 3; ++k)
             flat |= (opaque ? Byte(ch[0][k]) : Div255(Byte(ch[0][k]) * al)) << (8 * k);
     }
-    for (int y = y0; y < y1; ++y) {
-        float yc = static_cast<float>(y) + 0.5f;
-        float xa = longEdge.XAt(yc), xb = (yc < v[1]->y ? upper : lower).XAt(yc);
-        float xl = std::min(xa, xb), xr = std::max(xa, xb);
-        // Columns whose centre lies in [xl, xr).
-        int x0 = std::max(clip.x, FirstCentreAtOrAfter(xl));
-        int x1 = std::min(clip.x + clip.w, FirstCentreAtOrAfter(xr));
-        if (x0 >= x1) continue;
+    ForEachSpan(a, b, c, clip, [&](int y, int x0, int x1) {
         uint32_t* row = px + static_cast<size_t>(y) * pitch;
         if (uniform) {
             if (opaque) {
@@ -278,17 +300,146 @@ void FillTriangle(uint32_t* px, size_t pitch, const PixelRect& clip, const Color
                 for (int x = x0; x < x1; ++x)
                     row[x] = Over(row[x], flat);
             }
-            continue;
+            return;
         }
-        float xc = static_cast<float>(x0) + 0.5f;
+        float xc = static_cast<float>(x0) + 0.5f, yc = static_cast<float>(y) + 0.5f;
         float val[4];
         for (int k = 0; k < 4; ++k)
-            val[k] = base[k] + gx[k] * xc + gy[k] * yc;
+            val[k] = planes[k].At(xc, yc);
         ShadeSpan(row, x0, x1, val, gx, opaque);
+    });
+}
+
+#if !defined(__SSE2__)
+// One pixel of `image` at texel position (tx, ty), bilinear between the four nearest texel centres,
+// clamped at the edges; premultiplied B G R A in 0..255.
+inline void Sample(const PremultipliedImage& image, float tx, float ty, float out[4]) {
+    tx -= 0.5f, ty -= 0.5f;
+    float fx0 = std::floor(tx), fy0 = std::floor(ty);
+    float fx = tx - fx0, fy = ty - fy0;
+    int x0 = static_cast<int>(std::clamp(fx0, -1.0f, static_cast<float>(image.w)));
+    int y0 = static_cast<int>(std::clamp(fy0, -1.0f, static_cast<float>(image.h)));
+    int xa = std::clamp(x0, 0, image.w - 1), xb = std::clamp(x0 + 1, 0, image.w - 1);
+    int ya = std::clamp(y0, 0, image.h - 1), yb = std::clamp(y0 + 1, 0, image.h - 1);
+    size_t w = static_cast<size_t>(image.w);
+    uint32_t p00 = image.pixels[static_cast<size_t>(ya) * w + static_cast<size_t>(xa)];
+    uint32_t p10 = image.pixels[static_cast<size_t>(ya) * w + static_cast<size_t>(xb)];
+    uint32_t p01 = image.pixels[static_cast<size_t>(yb) * w + static_cast<size_t>(xa)];
+    uint32_t p11 = image.pixels[static_cast<size_t>(yb) * w + static_cast<size_t>(xb)];
+    if ((p00 | p10 | p01 | p11) == 0) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+        return;
     }
+    for (int k = 0; k < 4; ++k) {
+        auto at = [k](uint32_t p) { return static_cast<float>((p >> (8 * k)) & 0xFF); };
+        float top = at(p00) + (at(p10) - at(p00)) * fx, bottom = at(p01) + (at(p11) - at(p01)) * fx;
+        out[k] = top + (bottom - top) * fy;
+    }
+}
+#endif
+
+void FillTexturedTriangle(uint32_t* px, size_t pitch, const PixelRect& clip, const TexturedVertex& a,
+                          const TexturedVertex& b, const TexturedVertex& c, const PremultipliedImage& image) {
+    float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (!std::isfinite(area) || std::fabs(area) <= 1e-6f) return;
+    float w = static_cast<float>(image.w), h = static_cast<float>(image.h);
+    [[maybe_unused]] size_t iw = static_cast<size_t>(image.w);
+    Plane u = MakePlane(a.u * w, b.u * w, c.u * w, a, b, c, area);
+    Plane v = MakePlane(a.v * h, b.v * h, c.v * h, a, b, c, area);
+    // The vertex colour multiplies the texture (premultiplied: colour times its alpha, and the alpha).
+    auto factors = [](const Color& col, float out[4]) {
+        float al = Clamp01(col.a);
+        out[0] = Clamp01(col.b) * al, out[1] = Clamp01(col.g) * al, out[2] = Clamp01(col.r) * al, out[3] = al;
+    };
+    float fa[4], fb[4], fc[4];
+    factors(a.color, fa), factors(b.color, fb), factors(c.color, fc);
+    Plane f[4];
+    for (int k = 0; k < 4; ++k)
+        f[k] = MakePlane(fa[k], fb[k], fc[k], a, b, c, area);
+    ForEachSpan(a, b, c, clip, [&](int y, int x0, int x1) {
+        uint32_t* row = px + static_cast<size_t>(y) * pitch;
+        float yc = static_cast<float>(y) + 0.5f, xc = static_cast<float>(x0) + 0.5f;
+        float tu = u.At(xc, yc), tv = v.At(xc, yc);
+#if defined(__SSE2__)
+        __m128 fv = _mm_setr_ps(f[0].At(xc, yc), f[1].At(xc, yc), f[2].At(xc, yc), f[3].At(xc, yc));
+        const __m128 fstep = _mm_setr_ps(f[0].gx, f[1].gx, f[2].gx, f[3].gx);
+        const __m128 one = _mm_set1_ps(1.0f), inv255 = _mm_set1_ps(1.0f / 255), half = _mm_set1_ps(0.5f);
+        const __m128i zero = _mm_setzero_si128();
+        auto unpack = [&](uint32_t p) {
+            __m128i q = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), zero);
+            return _mm_cvtepi32_ps(_mm_unpacklo_epi16(q, zero));
+        };
+        for (int x = x0; x < x1; ++x, tu += u.gx, tv += v.gx, fv = _mm_add_ps(fv, fstep)) {
+            float sx = tu - 0.5f, sy = tv - 0.5f;
+            float fx0 = std::floor(sx), fy0 = std::floor(sy);
+            int ix = static_cast<int>(std::clamp(fx0, -1.0f, w)),
+                iy = static_cast<int>(std::clamp(fy0, -1.0f, h));
+            int xa = std::clamp(ix, 0, image.w - 1), xb = std::clamp(ix + 1, 0, image.w - 1);
+            const uint32_t* ra =
+                image.pixels.data() + static_cast<size_t>(std::clamp(iy, 0, image.h - 1)) * iw;
+            const uint32_t* rb =
+                image.pixels.data() + static_cast<size_t>(std::clamp(iy + 1, 0, image.h - 1)) * iw;
+            uint32_t p00 = ra[xa], p10 = ra[xb], p01 = rb[xa], p11 = rb[xb];
+            if ((p00 | p10 | p01 | p11) == 0) continue;
+            __m128 wx = _mm_set1_ps(sx - fx0), wy = _mm_set1_ps(sy - fy0);
+            __m128 q00 = unpack(p00), q10 = unpack(p10), q01 = unpack(p01), q11 = unpack(p11);
+            __m128 top = _mm_add_ps(q00, _mm_mul_ps(_mm_sub_ps(q10, q00), wx));
+            __m128 bottom = _mm_add_ps(q01, _mm_mul_ps(_mm_sub_ps(q11, q01), wx));
+            __m128 sv = _mm_mul_ps(_mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), wy)), fv);
+            __m128 sa = _mm_shuffle_ps(sv, sv, _MM_SHUFFLE(3, 3, 3, 3));
+            if (_mm_cvtss_f32(sa) < 0.5f) continue;
+            __m128 keep = _mm_sub_ps(one, _mm_mul_ps(sa, inv255));
+            __m128 out = _mm_add_ps(sv, _mm_mul_ps(unpack(row[x]), keep));
+            __m128i o = _mm_cvttps_epi32(_mm_add_ps(out, half));
+            o = _mm_packs_epi32(o, o);
+            row[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(o, o)));
+        }
+#else
+        for (int x = x0; x < x1; ++x, tu += u.gx, tv += v.gx) {
+            float cx = static_cast<float>(x) + 0.5f;
+            float s[4];
+            Sample(image, tu, tv, s);
+            float sa = s[3] * f[3].At(cx, yc);
+            if (sa < 0.5f) continue;
+            uint32_t out = 0, d = row[x];
+            float keep = 1 - sa / 255;
+            for (int k = 0; k < 3; ++k) {
+                float value = s[k] * f[k].At(cx, yc) + static_cast<float>((d >> (8 * k)) & 0xFF) * keep;
+                out |= Byte(value) << (8 * k);
+            }
+            out |= Byte(sa + static_cast<float>(d >> 24) * keep) << 24;
+            row[x] = out;
+        }
+#endif
+    });
 }
 
 }  // namespace
+
+void FillTexturedTriangles(SDL_Surface* target, const PixelRect& clip,
+                           const std::vector<TexturedVertex>& vertices, const std::vector<int>& indices,
+                           const PremultipliedImage& image) {
+    uint32_t* px = CompositePixels(target);
+    if (!px || image.w <= 0 || image.h <= 0) return;
+    PixelRect c = clip;
+    int cx1 = std::min(c.x + c.w, target->w), cy1 = std::min(c.y + c.h, target->h);
+    c.x = std::max(c.x, 0), c.y = std::max(c.y, 0);
+    c.w = cx1 - c.x, c.h = cy1 - c.y;
+    if (c.w <= 0 || c.h <= 0) return;
+    size_t pitch = static_cast<size_t>(target->pitch / 4);
+    int n = static_cast<int>(vertices.size());
+    auto corner = [&](int i) -> const TexturedVertex& { return vertices[static_cast<size_t>(i)]; };
+    if (indices.empty()) {
+        for (int i = 0; i + 2 < n; i += 3)
+            FillTexturedTriangle(px, pitch, c, corner(i), corner(i + 1), corner(i + 2), image);
+        return;
+    }
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
+        if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) continue;
+        FillTexturedTriangle(px, pitch, c, corner(ia), corner(ib), corner(ic), image);
+    }
+}
 
 void ClearTarget(SDL_Surface* target, Color color) {
     uint32_t* px = CompositePixels(target);

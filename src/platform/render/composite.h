@@ -74,6 +74,20 @@ void ApplyCoverage(SDL_Surface* target, const PixelRect& region, const std::vect
 // The region's pixels, row by row.
 std::vector<uint32_t> CopyRegion(SDL_Surface* target, const PixelRect& region);
 
+// A corner of a textured triangle: target pixels, the colour that multiplies the texture, and where in
+// the texture it is (0..1 across).
+struct TexturedVertex {
+    float x = 0, y = 0;
+    Color color;
+    float u = 0, v = 0;
+};
+
+// Textured triangles, sampled bilinearly (clamped at the image's edges), multiplied by the interpolated
+// vertex colour and blended over the target; the same coverage rule as FillTriangles.
+void FillTexturedTriangles(SDL_Surface* target, const PixelRect& clip,
+                           const std::vector<TexturedVertex>& vertices, const std::vector<int>& indices,
+                           const PremultipliedImage& image);
+
 // One row, `src` over `dst`; `factor` (each 0..255, for B, G, R, A in memory order) multiplies the source
 // first, or is null for none. Exposed so the vector and plain forms can be checked against each other.
 void BlendRow(uint32_t* dst, const uint32_t* src, int n, const uint16_t* factor);

@@ -57,16 +57,17 @@ void DestroyAll(List& list) {
 template <class R>
 size_t RasterBytes(const R& r) {
     size_t one = static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4;
-    return one * ((r.texture ? 1 : 0) + (r.surface || r.image ? 1 : 0));
+    return one * ((r.texture ? 1 : 0) + (r.surface ? 1 : 0) + (r.image ? 1 : 0));
 }
 
 // Drops the least recently used rasters past `maxCount` entries or `maxBytes` of pixels (`bytes` is the
 // running total); the newest entry always stays.
-template <class List, class Map>
-void Trim(List& list, Map& map, size_t maxCount, size_t& bytes, size_t maxBytes) {
+template <class List, class Map, class ByTexture>
+void Trim(List& list, Map& map, size_t maxCount, size_t& bytes, size_t maxBytes, ByTexture* byTexture) {
     while (list.size() > 1 && (list.size() > maxCount || bytes > maxBytes)) {
         auto& r = list.back().second;
         bytes -= std::min(bytes, RasterBytes(r));
+        if (byTexture && r.texture) byTexture->erase(r.texture);
         if (r.texture) SDL_DestroyTexture(r.texture);
         if (r.surface) SDL_FreeSurface(r.surface);
         map.erase(list.back().first);
@@ -185,8 +186,35 @@ RenderContext::Raster* RenderContext::FindRaster(const SpriteAsset& sprite, int 
     rasterLru_.emplace_front(key, std::move(r));
     rasters_[key] = rasterLru_.begin();
     Raster* out = &rasterLru_.front().second;
-    Trim(rasterLru_, rasters_, 384, rasterBytes_, maxRasterBytes_);
+    if (out->texture) byTexture_[out->texture] = out;
+    Trim(rasterLru_, rasters_, 384, rasterBytes_, maxRasterBytes_, &byTexture_);
     return out;
+}
+
+const PremultipliedImage* RenderContext::TextureImage(SDL_Texture* texture) {
+    auto it = byTexture_.find(texture);
+    if (it == byTexture_.end()) return nullptr;
+    Raster& r = *it->second;
+    if (!r.image && r.surface && r.surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        auto img = std::make_unique<PremultipliedImage>();
+        img->w = r.surface->w, img->h = r.surface->h;
+        img->pixels.resize(static_cast<size_t>(img->w) * static_cast<size_t>(img->h));
+        for (int y = 0; y < img->h; ++y) {
+            auto* row = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(r.surface->pixels) +
+                                                          y * r.surface->pitch);
+            for (int x = 0; x < img->w; ++x) {
+                uint32_t p = row[x], a = p >> 24, out = a << 24;
+                for (int k = 0; k < 3; ++k)
+                    out |= ((((p >> (8 * k)) & 0xFF) * a + 127) / 255) << (8 * k);
+                img->pixels[static_cast<size_t>(y) * static_cast<size_t>(img->w) + static_cast<size_t>(x)] =
+                    out;
+            }
+        }
+        img->ComputeSpans();
+        r.image = std::move(img);
+        rasterBytes_ += static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4;
+    }
+    return r.image.get();
 }
 
 void RenderContext::SetCompositeTarget(SDL_Surface* target) {
@@ -225,7 +253,8 @@ RenderContext::Raster* RenderContext::RotatedRaster(const SpriteAsset& sprite, i
     rotatedLru_.emplace_front(key, std::move(r));
     rotated_[key] = rotatedLru_.begin();
     Raster* out = &rotatedLru_.front().second;
-    Trim(rotatedLru_, rotated_, 2048, rotatedBytes_, maxRotatedBytes_);
+    Trim(rotatedLru_, rotated_, 2048, rotatedBytes_, maxRotatedBytes_,
+         static_cast<std::unordered_map<SDL_Texture*, Raster*>*>(nullptr));
     return out;
 }
 
@@ -342,14 +371,25 @@ void Painter::FillRect(const RectF& rect, Color color) {
 void Painter::DrawGeometry(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                            SDL_Texture* texture) {
     if (vertices.empty() || ClippedOut()) return;
-    if (SDL_Surface* target = ctx_.compositeTarget(); target && !texture) {
+    if (SDL_Surface* target = ctx_.compositeTarget()) {
         // Straight into the target, after whatever the renderer has queued.
-        SDL_RenderFlush(sdl());
-        std::vector<ColorVertex> v(vertices.size());
-        for (size_t i = 0; i < vertices.size(); ++i)
-            v[i] = {vertices[i].position.x, vertices[i].position.y, vertices[i].color};
-        FillTriangles(target, TargetClip(target), v, indices);
-        return;
+        if (!texture) {
+            SDL_RenderFlush(sdl());
+            std::vector<ColorVertex> v(vertices.size());
+            for (size_t i = 0; i < vertices.size(); ++i)
+                v[i] = {vertices[i].position.x, vertices[i].position.y, vertices[i].color};
+            FillTriangles(target, TargetClip(target), v, indices);
+            return;
+        }
+        if (const PremultipliedImage* image = ctx_.TextureImage(texture)) {
+            SDL_RenderFlush(sdl());
+            std::vector<TexturedVertex> v(vertices.size());
+            for (size_t i = 0; i < vertices.size(); ++i)
+                v[i] = {vertices[i].position.x, vertices[i].position.y, vertices[i].color, vertices[i].uv.x,
+                        vertices[i].uv.y};
+            FillTexturedTriangles(target, TargetClip(target), v, indices, *image);
+            return;
+        }
     }
     std::vector<SDL_Vertex> v(vertices.size());
     bool opaque = true;

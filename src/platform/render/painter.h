@@ -47,6 +47,9 @@ public:
     // The sprite rasterised near (pixelW × pixelH): sizes are rounded up to steps of about 6 %, so an
     // animated size reuses a few rasters; null when the SVG cannot be rasterised.
     SDL_Texture* SpriteTexture(const SpriteAsset& sprite, int pixelW, int pixelH);
+    // The premultiplied pixels of a texture SpriteTexture gave on a software context (made on first
+    // use, for compositing textured triangles); null for any other texture.
+    const PremultipliedImage* TextureImage(SDL_Texture* texture);
     size_t rasterCount() const { return rasters_.size(); }
     size_t rotatedCount() const { return rotated_.size(); }
     size_t rasterBytes() const { return rasterBytes_ + rotatedBytes_; }  // pixels held by both caches
@@ -112,6 +115,7 @@ private:
     RotatedList rotatedLru_;
     size_t rasterBytes_ = 0, rotatedBytes_ = 0;
     std::unordered_map<std::string, RasterList::iterator> rasters_;
+    std::unordered_map<SDL_Texture*, Raster*> byTexture_;  // sized rasters by their texture
     std::unordered_map<RotatedKey, RotatedList::iterator, RotatedKeyHash> rotated_;
 };
 

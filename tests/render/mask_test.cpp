@@ -26,11 +26,12 @@ struct Target {
     SDL_Surface* surface = nullptr;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    bool composite = false;
+    bool composite = false, video = false;
     ~Target() {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (surface) SDL_FreeSurface(surface);
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     SDL_Color Pixel(int x, int y) const {
         Uint32 v = 0;
@@ -51,6 +52,7 @@ std::unique_ptr<Target> SoftwareTarget(bool composite) {
 std::unique_ptr<Target> AcceleratedTarget() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     auto t = std::make_unique<Target>();
+    t->video = true;
     t->window = SDL_CreateWindow("mask test", 0, 0, 200, 200, SDL_WINDOW_HIDDEN);
     if (!t->window) return nullptr;
     t->renderer = SDL_CreateRenderer(t->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -123,11 +125,7 @@ TEST(AlphaMask, ShapeOfTheMaskOnEveryTarget) {
 TEST(AlphaMask, SceneSpritesFollowTheMaskShape) {
     RenderWorld rw;
     World& w = *rw.world;
-    Object* camObj = w.CreateObject("Main Camera");
-    camObj->SetTag("MainCamera");
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographicSize = 10;
-    cam->backgroundColor = {0, 0, 1, 1};
+    Camera* cam = AddMainCamera(w);
     rw.render->sprites().Add("test/mask_square", kSquare);
     SpriteRef disc = rw.render->sprites().Add("test/mask_disc", kDisc);
     Object* hole = w.CreateObject("Hole");

@@ -9,6 +9,7 @@
 #include "platform/core/platform_config.h"
 #include "platform/core/world.h"
 #include "platform/data/data_module.h"
+#include "platform/render/camera.h"
 #include "platform/render/register.h"
 #include "platform/render/render_module.h"
 
@@ -31,6 +32,16 @@ struct RenderWorld {
     std::unique_ptr<World> world;
     RenderModule* render = nullptr;
 };
+
+// The scene's main camera: 10 units half-height over a plain blue background, so anything drawn stands out.
+inline Camera* AddMainCamera(World& world) {
+    Object* o = world.CreateObject("Main Camera");
+    o->SetTag("MainCamera");
+    auto* cam = o->AddComponent<Camera>();
+    cam->orthographicSize = 10;
+    cam->backgroundColor = {0, 0, 1, 1};
+    return cam;
+}
 
 inline std::filesystem::path TempPng(const std::string& name) {
     auto dir = std::filesystem::temp_directory_path() / "pv_render_tests";

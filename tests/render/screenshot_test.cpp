@@ -68,11 +68,7 @@ TEST(Screenshot, UnwritablePathIsAnError) {
 TEST(Screenshot, SpriteAndMaskPixels) {
     RenderWorld rw;
     World& w = *rw.world;
-    Object* camObj = w.CreateObject("Main Camera");
-    camObj->SetTag("MainCamera");
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographicSize = 10;
-    cam->backgroundColor = {0, 0, 1, 1};
+    Camera* cam = AddMainCamera(w);
     SpriteRef square = rw.render->sprites().Add("test/square", kSquare);
 
     // A 2 × 2 square at (-3, 0); a masked one at (3, 0) visible only inside a 1 × 1 mask at (3, 0).
@@ -133,11 +129,7 @@ TEST(Screenshot, SpriteAndMaskPixels) {
 TEST(Screenshot, OpaqueLinesCoverTranslucentLinesBlend) {
     RenderWorld rw;
     World& w = *rw.world;
-    Object* camObj = w.CreateObject("Main Camera");
-    camObj->SetTag("MainCamera");
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographicSize = 10;
-    cam->backgroundColor = {0, 0, 1, 1};
+    Camera* cam = AddMainCamera(w);
     auto line = [&](float y, Color c) {
         auto* lr = w.CreateObject("L")->AddComponent<LineRenderer>();
         lr->points = {{-4, y, 0}, {0, y + 0.01f, 0}, {4, y, 0}};
@@ -160,11 +152,7 @@ TEST(Screenshot, OpaqueLinesCoverTranslucentLinesBlend) {
 TEST(Screenshot, LineEdgesFadeWithoutWidening) {
     RenderWorld rw;
     World& w = *rw.world;
-    Object* camObj = w.CreateObject("Main Camera");
-    camObj->SetTag("MainCamera");
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographicSize = 10;
-    cam->backgroundColor = {0, 0, 1, 1};
+    Camera* cam = AddMainCamera(w);
     // A red line 0.5 units (24 px) wide rising at 30°.
     auto* lr = w.CreateObject("L")->AddComponent<LineRenderer>();
     lr->points = {{-4, -2, 0}, {4, -2 + 8 * std::tan(30 * kDeg2Rad), 0}};

@@ -1,6 +1,8 @@
 // The windowed path on SDL's dummy video driver: events become pointer input, close quits, focus pauses.
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/input/input_module.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
@@ -29,16 +31,18 @@ struct WindowedTest : ::testing::Test {
 };
 
 TEST_F(WindowedTest, MouseAndFingerBecomeThePointerInScreenPixels) {
+    // A real display's own pointer events (the pointer entering the new window) mix with the pushed ones.
+    if (std::string(SDL_GetCurrentVideoDriver()) != "dummy") GTEST_SKIP() << "needs the dummy video driver";
     World& w = *rw->world;
     auto* in = w.GetModule<InputModule>();
     Vec2 size = rw->render->screenSize();
     int winW = 0, winH = 0;
-    SDL_GetWindowSize(SDL_GetWindowFromID(1), &winW, &winH);
+    SDL_GetWindowSize(rw->render->window(), &winW, &winH);
     ASSERT_GT(winW, 0);
 
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.windowID = 1;
+    e.button.windowID = SDL_GetWindowID(rw->render->window());
     e.button.which = 0;
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = SDL_PRESSED;
@@ -86,7 +90,7 @@ TEST_F(WindowedTest, FocusLossPausesAndCloseQuits) {
     auto* probe = w.CreateObject("P")->AddComponent<PauseProbe>();
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
-    e.window.windowID = 1;
+    e.window.windowID = SDL_GetWindowID(rw->render->window());
     e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     Push(e);
     w.Step(1.0 / 60);
@@ -104,16 +108,12 @@ TEST_F(WindowedTest, FocusLossPausesAndCloseQuits) {
 
 TEST_F(WindowedTest, SoftwareWindowShowsSpritesWhereTheCameraSays) {
     World& w = *rw->world;
-    SDL_Window* window = SDL_GetWindowFromID(1);
+    SDL_Window* window = rw->render->window();
     SDL_Renderer* renderer = SDL_GetRenderer(window);
     SDL_RendererInfo info{};
     ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
     if (!(info.flags & SDL_RENDERER_SOFTWARE)) GTEST_SKIP() << "the window renderer is " << info.name;
-    Object* camObj = w.CreateObject("Main Camera");
-    camObj->SetTag("MainCamera");
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->orthographicSize = 10;
-    cam->backgroundColor = {0, 0, 1, 1};
+    Camera* cam = AddMainCamera(w);
     SpriteRef square =
         rw->render->sprites().Add("test/window_square", R"(<svg xmlns="http://www.w3.org/2000/svg"
         width="100" height="100"><rect width="100" height="100" fill="#ffffff"/></svg>)");

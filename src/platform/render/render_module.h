@@ -62,6 +62,7 @@ public:
 
     // --- the window
     bool QuitRequested() const { return quit_; }
+    SDL_Window* window() const { return window_; }  // null when headless
     void RequestQuit() { quit_ = true; }
     void ToggleFullscreen();
 

@@ -62,8 +62,10 @@ size_t RasterBytes(const R& r) {
 
 // Drops the least recently used rasters past `maxCount` entries or `maxBytes` of pixels (`bytes` is the
 // running total); the newest entry always stays.
-template <class List, class Map, class ByTexture>
-void Trim(List& list, Map& map, size_t maxCount, size_t& bytes, size_t maxBytes, ByTexture* byTexture) {
+using TextureIndex = std::unordered_map<SDL_Texture*, RenderContext::Raster*>;
+
+template <class List, class Map>
+void Trim(List& list, Map& map, size_t maxCount, size_t& bytes, size_t maxBytes, TextureIndex* byTexture) {
     while (list.size() > 1 && (list.size() > maxCount || bytes > maxBytes)) {
         auto& r = list.back().second;
         bytes -= std::min(bytes, RasterBytes(r));
@@ -253,8 +255,7 @@ RenderContext::Raster* RenderContext::RotatedRaster(const SpriteAsset& sprite, i
     rotatedLru_.emplace_front(key, std::move(r));
     rotated_[key] = rotatedLru_.begin();
     Raster* out = &rotatedLru_.front().second;
-    Trim(rotatedLru_, rotated_, 2048, rotatedBytes_, maxRotatedBytes_,
-         static_cast<std::unordered_map<SDL_Texture*, Raster*>*>(nullptr));
+    Trim(rotatedLru_, rotated_, 2048, rotatedBytes_, maxRotatedBytes_, nullptr);
     return out;
 }
 

@@ -1,11 +1,13 @@
 // One attempt at the busiest level of the first map (two dogs, two hives, six bees), played headless with
 // its recorded solution from the level scene's load to the result: the time of the attempt and per fixed
 // step. Run it under callgrind to split the game's own work from Box2D's. Also: one frame of that level in
-// full play (HUD, dogs, hives, bees, the line) drawn offscreen on the software renderer at 540 × 960.
+// full play (HUD, dogs, hives, bees, the line) drawn offscreen on the software renderer at 540 × 960, and
+// the menu's start screen (labels, buttons, the dog rig) the same way.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
+#include "app/bootstrap.h"
 #include "level_play.h"
 #include "platform/render/render_module.h"
 
@@ -46,6 +48,30 @@ void BM_LevelFrame(benchmark::State& state) {
     if (!measured) state.SkipWithError("the attempt ended before six seconds");
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_MenuFrame(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / ("pv_bench_menu_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    pv::PlatformConfig config;
+    config.headless = true;
+    config.dataDir = PV_DATA_DIR;
+    config.saveDir = dir;
+    std::string error;
+    auto world = pv::CreateGameWorld(config, error);
+    if (!world || !world->LoadSceneNow("LoadingScene")) {
+        state.SkipWithError(error.empty() ? "no menu scene" : error.c_str());
+        return;
+    }
+    for (int i = 0; i < 120; ++i)
+        world->Step(1.0 / 60);
+    auto* render = world->GetModule<pv::RenderModule>();
+    render->RenderOffscreen(540, 960);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(render->RenderOffscreen(540, 960));
+    world.reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

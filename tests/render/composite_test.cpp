@@ -233,6 +233,48 @@ TEST(Composite, TexturedTrianglesSampleMultiplyAndBlend) {
     SDL_FreeSurface(s);
 }
 
+// Upright quads of one colour showing a sprite texture (UI images and their fills) are drawn as the sprite
+// itself, clipped to the quad: the same picture as the textured triangles, flips and fills included.
+TEST(Composite, UprightTexturedQuadsShowTheRightPartOfTheSprite) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 100, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        SpriteLibrary sprites(std::filesystem::path(PV_DATA_DIR) / "art");
+        FontRegistry fonts(FontSettings::FromJson(nlohmann::json::object(), PV_DATA_DIR));
+        RenderContext ctx(renderer, sprites, fonts);
+        ctx.SetCompositeTarget(target);
+        SpriteRef halves =
+            sprites.Add("test/halves", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="40">
+            <rect width="50" height="40" fill="#ff0000"/><rect x="50" width="50" height="40" fill="#0000ff"/></svg>)");
+        SDL_Texture* tex = ctx.SpriteTexture(*halves.asset, 100, 40);
+        ASSERT_NE(tex, nullptr);
+        struct Case {
+            const char* what;
+            float x1, u0, u1;      // the quad spans x 0..x1 with u0..u1 across
+            uint32_t left, right;  // colours at x 5 and x 75 (grey: not drawn)
+        } cases[] = {
+            {"whole", 100, 0, 1, Pack(255, 255, 0, 0), Pack(255, 0, 0, 255)},
+            {"flipped", 100, 1, 0, Pack(255, 0, 0, 255), Pack(255, 255, 0, 0)},
+            {"left half filled", 50, 0, 0.5f, Pack(255, 255, 0, 0), Pack(255, 100, 100, 100)},
+        };
+        for (const Case& c : cases) {
+            Painter painter(ctx, View::Make(100, 40, {0, 0}, 10));
+            painter.Clear({100 / 255.0f, 100 / 255.0f, 100 / 255.0f, 1});
+            std::vector<Vertex> v = {{{0, 0}, Color::White(), {c.u0, 0}},
+                                     {{c.x1, 0}, Color::White(), {c.u1, 0}},
+                                     {{c.x1, 40}, Color::White(), {c.u1, 1}},
+                                     {{0, 40}, Color::White(), {c.u0, 1}}};
+            painter.DrawGeometry(v, {0, 1, 2, 0, 2, 3}, tex);
+            const uint32_t* px = static_cast<const uint32_t*>(target->pixels);
+            EXPECT_EQ(px[20 * target->pitch / 4 + 5], c.left) << c.what;
+            EXPECT_EQ(px[20 * target->pitch / 4 + 75], c.right) << c.what;
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
 TEST(Composite, OnlyPlain32BitTargets) {
     SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ABGR8888);
     SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);

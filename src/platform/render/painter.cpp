@@ -170,6 +170,7 @@ RenderContext::Raster* RenderContext::FindRaster(const SpriteAsset& sprite, int 
     }
     Raster r;
     r.w = w, r.h = h;
+    r.sprite = sprite.weak_from_this().lock();
     SDL_RWops* rw = SDL_RWFromConstMem(sprite.svg.data(), static_cast<int>(sprite.svg.size()));
     SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -191,6 +192,11 @@ RenderContext::Raster* RenderContext::FindRaster(const SpriteAsset& sprite, int 
     if (out->texture) byTexture_[out->texture] = out;
     Trim(rasterLru_, rasters_, 384, rasterBytes_, maxRasterBytes_, &byTexture_);
     return out;
+}
+
+const SpriteAsset* RenderContext::TextureSprite(SDL_Texture* texture) const {
+    auto it = byTexture_.find(texture);
+    return it == byTexture_.end() ? nullptr : it->second->sprite.get();
 }
 
 const PremultipliedImage* RenderContext::TextureImage(SDL_Texture* texture) {
@@ -382,6 +388,7 @@ void Painter::DrawGeometry(const std::vector<Vertex>& vertices, const std::vecto
             FillTriangles(target, TargetClip(target), v, indices);
             return;
         }
+        if (DrawUprightQuad(vertices, indices, texture)) return;
         if (const PremultipliedImage* image = ctx_.TextureImage(texture)) {
             SDL_RenderFlush(sdl());
             std::vector<TexturedVertex> v(vertices.size());
@@ -448,6 +455,60 @@ void SimplifyPolyline(std::vector<Vec2>& pts, std::vector<float>& along) {
 }
 
 }  // namespace
+
+bool Painter::DrawUprightQuad(const std::vector<Vertex>& v, const std::vector<int>& indices,
+                              SDL_Texture* texture) {
+    if (v.size() != 4 || indices.size() != 6) return false;
+    const SpriteAsset* sprite = ctx_.TextureSprite(texture);
+    if (!sprite) return false;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (const Vertex& p : v) {
+        if (!(p.color.r == v[0].color.r && p.color.g == v[0].color.g && p.color.b == v[0].color.b &&
+              p.color.a == v[0].color.a))
+            return false;
+        x0 = std::min(x0, p.position.x), x1 = std::max(x1, p.position.x);
+        y0 = std::min(y0, p.position.y), y1 = std::max(y1, p.position.y);
+    }
+    if (!(x1 - x0 > 0.5f && y1 - y0 > 0.5f)) return false;
+    // Every corner on the rectangle's corners, u following x alone and v following y alone.
+    constexpr float kEps = 1e-3f;
+    float uAt[2] = {NAN, NAN}, vAt[2] = {NAN, NAN};
+    for (const Vertex& p : v) {
+        bool left = std::fabs(p.position.x - x0) < kEps, top = std::fabs(p.position.y - y0) < kEps;
+        if (!left && std::fabs(p.position.x - x1) >= kEps) return false;
+        if (!top && std::fabs(p.position.y - y1) >= kEps) return false;
+        float& u = uAt[left ? 0 : 1];
+        float& w = vAt[top ? 0 : 1];
+        if (std::isnan(u)) u = p.uv.x;
+        if (std::isnan(w)) w = p.uv.y;
+        if (std::fabs(u - p.uv.x) > 1e-5f || std::fabs(w - p.uv.y) > 1e-5f) return false;
+    }
+    float du = uAt[1] - uAt[0], dv = vAt[1] - vAt[0];
+    if (!(std::fabs(du) > 1e-4f && std::fabs(dv) > 1e-4f)) return false;
+    // The two triangles cover the quad: together they use all four corners and share a diagonal.
+    int uses[4] = {0, 0, 0, 0};
+    for (int i : indices) {
+        if (i < 0 || i > 3) return false;
+        ++uses[i];
+    }
+    int shared[2], n = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (uses[i] == 0 || uses[i] > 2) return false;
+        if (uses[i] == 2 && n < 2) shared[n++] = i;
+    }
+    if (n != 2) return false;
+    const Vec2 a = v[static_cast<size_t>(shared[0])].position, b = v[static_cast<size_t>(shared[1])].position;
+    if (std::fabs(a.x - b.x) < kEps || std::fabs(a.y - b.y) < kEps) return false;
+    // The whole sprite's rectangle, of which the quad shows the part between the corners' uv.
+    float w = x1 - x0, h = y1 - y0;
+    float fullW = w / std::fabs(du), fullH = h / std::fabs(dv);
+    float left = x0 - (du > 0 ? uAt[0] : 1 - uAt[0]) * fullW;
+    float top = y0 - (dv > 0 ? vAt[0] : 1 - vAt[0]) * fullH;
+    PushClip({x0, y0, w, h});
+    DrawSprite(*sprite, {left, top, fullW, fullH}, 0, v[0].color, du < 0, dv < 0);
+    PopClip();
+    return true;
+}
 
 void Painter::DrawPolyline(const std::vector<Vec2>& input, float widthStart, float widthEnd, Color colorStart,
                            Color colorEnd, bool loop, int capSegments) {

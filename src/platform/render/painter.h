@@ -50,6 +50,8 @@ public:
     // The premultiplied pixels of a texture SpriteTexture gave on a software context (made on first
     // use, for compositing textured triangles); null for any other texture.
     const PremultipliedImage* TextureImage(SDL_Texture* texture);
+    // The sprite such a texture was rasterised from; null for any other texture.
+    const SpriteAsset* TextureSprite(SDL_Texture* texture) const;
     size_t rasterCount() const { return rasters_.size(); }
     size_t rotatedCount() const { return rotated_.size(); }
     size_t rasterBytes() const { return rasterBytes_ + rotatedBytes_; }  // pixels held by both caches
@@ -67,6 +69,7 @@ public:
         SDL_Texture* texture = nullptr;
         SDL_Surface* surface = nullptr;  // kept by software contexts, the source of rotated rasters
         std::unique_ptr<PremultipliedImage> image;
+        std::shared_ptr<const SpriteAsset> sprite;  // what a sized raster was made from
         int w = 0, h = 0;
     };
     Raster* RotatedRaster(const SpriteAsset& sprite, int pixelW, int pixelH, int angleStep, bool flipX,
@@ -186,6 +189,10 @@ private:
                                        bool flipX, bool flipY, Vec2 pivot, bool image, float& left,
                                        float& top);
     PixelRect ToPixels(const RectF& r) const;
+    // An upright quad of one colour showing a sprite texture (a UI image, a fill), drawn as the sprite
+    // clipped to the quad; false when the geometry is anything else.
+    bool DrawUprightQuad(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                         SDL_Texture* texture);
     void ApplyClip();
     PixelRect TargetClip(SDL_Surface* target) const;  // the current clip in the target's pixels
     bool ClippedOut() const;                          // the current clip is empty: nothing shows

@@ -11,7 +11,8 @@
 
 namespace pv {
 
-struct SpriteAsset {
+// Always held by a shared pointer (the library makes them), so caches can keep the one they drew.
+struct SpriteAsset : std::enable_shared_from_this<SpriteAsset> {
     std::string name;   // "demo/star"
     std::string svg;    // the file's text, rasterised per drawn size
     float width = 100;  // intrinsic size in art pixels (reference scale): width/height or viewBox

@@ -68,6 +68,13 @@ void PremultipliedImage::ComputeSpans() {
     }
 }
 
+PixelRect Within(const PixelRect& r, int w, int h) {
+    int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    int x1 = std::min(r.x + r.w, w), y1 = std::min(r.y + r.h, h);
+    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 uint32_t* CompositePixels(SDL_Surface* target) {
     if (!target || !target->pixels || !target->format) return nullptr;
     Uint32 f = target->format->format;
@@ -414,31 +421,38 @@ void FillTexturedTriangle(uint32_t* px, size_t pitch, const PixelRect& clip, con
     });
 }
 
+// Calls fn(a, b, c) for each triangle: the vertices three by three, or as `indices` name them (a triple
+// naming a vertex that is not there is skipped).
+template <class V, class Fn>
+void ForEachTriangle(const std::vector<V>& vertices, const std::vector<int>& indices, Fn&& fn) {
+    size_t n = vertices.size();
+    if (indices.empty()) {
+        for (size_t i = 0; i + 2 < n; i += 3)
+            fn(vertices[i], vertices[i + 1], vertices[i + 2]);
+        return;
+    }
+    auto valid = [n](int i) { return i >= 0 && static_cast<size_t>(i) < n; };
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
+        if (valid(ia) && valid(ib) && valid(ic))
+            fn(vertices[static_cast<size_t>(ia)], vertices[static_cast<size_t>(ib)],
+               vertices[static_cast<size_t>(ic)]);
+    }
+}
+
 }  // namespace
 
 void FillTexturedTriangles(SDL_Surface* target, const PixelRect& clip,
                            const std::vector<TexturedVertex>& vertices, const std::vector<int>& indices,
                            const PremultipliedImage& image) {
     uint32_t* px = CompositePixels(target);
-    if (!px || image.w <= 0 || image.h <= 0) return;
-    PixelRect c = clip;
-    int cx1 = std::min(c.x + c.w, target->w), cy1 = std::min(c.y + c.h, target->h);
-    c.x = std::max(c.x, 0), c.y = std::max(c.y, 0);
-    c.w = cx1 - c.x, c.h = cy1 - c.y;
-    if (c.w <= 0 || c.h <= 0) return;
+    PixelRect c = Within(clip, target ? target->w : 0, target ? target->h : 0);
+    if (!px || image.w <= 0 || image.h <= 0 || c.w <= 0) return;
     size_t pitch = static_cast<size_t>(target->pitch / 4);
-    int n = static_cast<int>(vertices.size());
-    auto corner = [&](int i) -> const TexturedVertex& { return vertices[static_cast<size_t>(i)]; };
-    if (indices.empty()) {
-        for (int i = 0; i + 2 < n; i += 3)
-            FillTexturedTriangle(px, pitch, c, corner(i), corner(i + 1), corner(i + 2), image);
-        return;
-    }
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
-        if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) continue;
-        FillTexturedTriangle(px, pitch, c, corner(ia), corner(ib), corner(ic), image);
-    }
+    ForEachTriangle(vertices, indices,
+                    [&](const TexturedVertex& p, const TexturedVertex& q, const TexturedVertex& r) {
+                        FillTexturedTriangle(px, pitch, c, p, q, r, image);
+                    });
 }
 
 void ClearTarget(SDL_Surface* target, Color color) {
@@ -454,26 +468,12 @@ void ClearTarget(SDL_Surface* target, Color color) {
 void FillTriangles(SDL_Surface* target, const PixelRect& clip, const std::vector<ColorVertex>& vertices,
                    const std::vector<int>& indices) {
     uint32_t* px = CompositePixels(target);
-    if (!px) return;
-    PixelRect c = clip;
-    int cx1 = std::min(c.x + c.w, target->w), cy1 = std::min(c.y + c.h, target->h);
-    c.x = std::max(c.x, 0), c.y = std::max(c.y, 0);
-    c.w = cx1 - c.x, c.h = cy1 - c.y;
-    if (c.w <= 0 || c.h <= 0) return;
+    PixelRect c = Within(clip, target ? target->w : 0, target ? target->h : 0);
+    if (!px || c.w <= 0) return;
     size_t pitch = static_cast<size_t>(target->pitch / 4);
-    int n = static_cast<int>(vertices.size());
-    if (indices.empty()) {
-        for (int i = 0; i + 2 < n; i += 3)
-            FillTriangle(px, pitch, c, vertices[static_cast<size_t>(i)], vertices[static_cast<size_t>(i + 1)],
-                         vertices[static_cast<size_t>(i + 2)]);
-        return;
-    }
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        int ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
-        if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) continue;
-        FillTriangle(px, pitch, c, vertices[static_cast<size_t>(ia)], vertices[static_cast<size_t>(ib)],
-                     vertices[static_cast<size_t>(ic)]);
-    }
+    ForEachTriangle(vertices, indices, [&](const ColorVertex& p, const ColorVertex& q, const ColorVertex& r) {
+        FillTriangle(px, pitch, c, p, q, r);
+    });
 }
 
 std::vector<uint32_t> CopyRegion(SDL_Surface* target, const PixelRect& region) {

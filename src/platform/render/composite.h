@@ -32,6 +32,9 @@ struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+// The part of `r` inside a w × h target (empty, all zero, when none is).
+PixelRect Within(const PixelRect& r, int w, int h);
+
 // The pixels of `target` a composite may touch: the surface's ARGB8888/RGB888 words, or null when the
 // surface has another layout (then the caller draws another way).
 uint32_t* CompositePixels(SDL_Surface* target);

@@ -69,10 +69,7 @@ bool Painter::BeginMaskLayer(const RectF& area) {
     PixelRect region = ToPixels(clips_.empty() ? area : RectF::Intersect(area, clips_.back()));
     MaskLayer layer;
     if (SDL_Surface* target = ctx_.compositeTarget()) {
-        region.w = std::min(region.x + region.w, target->w) - std::max(region.x, 0);
-        region.h = std::min(region.y + region.h, target->h) - std::max(region.y, 0);
-        region.x = std::max(region.x, 0), region.y = std::max(region.y, 0);
-        if (region.w <= 0 || region.h <= 0) region = {0, 0, 0, 0};
+        region = Within(region, target->w, target->h);
         SDL_RenderFlush(sdl());
         layer.before = CopyRegion(target, region);
         layer.coverage.assign(static_cast<size_t>(region.w) * static_cast<size_t>(region.h), 0);
@@ -83,10 +80,7 @@ bool Painter::BeginMaskLayer(const RectF& area) {
         SDL_Texture* drawing = ctx_.MaskTexture(0, w, h);
         SDL_Texture* coverage = ctx_.MaskTexture(1, w, h);
         if (!drawing || !coverage) return false;
-        region.w = std::min(region.x + region.w, w) - std::max(region.x, 0);
-        region.h = std::min(region.y + region.h, h) - std::max(region.y, 0);
-        region.x = std::max(region.x, 0), region.y = std::max(region.y, 0);
-        if (region.w <= 0 || region.h <= 0) region = {0, 0, 0, 0};
+        region = Within(region, w, h);
         layer.gpu = true;
         layer.previousTarget = SDL_GetRenderTarget(sdl());
         if (SDL_SetRenderTarget(sdl(), drawing) != 0) return false;

@@ -138,6 +138,7 @@ int RunApp(int argc, char** argv) {
                    ? 1u
                    : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     config.dataDir = FindDataDir(dataDir);
+    LogInfo("game data: " + config.dataDir.string());
     config.saveDir = profileDir.empty() ? DefaultSaveDir() : std::filesystem::path(profileDir);
     SetSaveDir(config.saveDir);
     return RunGame(config, options);

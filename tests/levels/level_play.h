@@ -30,10 +30,11 @@ struct Outcome {
     std::string error;
 };
 
-// Plays level `level` with `script` (the --script format) under `seed`; stops `tail` seconds after the
-// result, or at `maxSeconds` of frame clock.
-inline Outcome PlayLevel(int level, const nlohmann::json& scriptJson, uint64_t seed, double tail = 0,
-                         double maxSeconds = 30, const std::function<void(World&)>& eachFrame = {}) {
+// Plays level `level` of `mode` with `script` (the --script format) under `seed`; stops `tail` seconds
+// after the result, or at `maxSeconds` of frame clock.
+inline Outcome PlayLevelOf(ModePlay mode, int level, const nlohmann::json& scriptJson, uint64_t seed,
+                           double tail = 0, double maxSeconds = 30,
+                           const std::function<void(World&)>& eachFrame = {}) {
     Outcome out;
     Script script;
     constexpr double kFrame = 1.0 / 60;
@@ -76,8 +77,8 @@ inline Outcome PlayLevel(int level, const nlohmann::json& scriptJson, uint64_t s
     while (world->time().unscaledTime < maxSeconds) {
         double now = world->time().unscaledTime;
         if (!requested && PrefManager::pref && world->sceneName() == "LoadingScene") {
-            PrefManager::pref->CurrentMode = ModePlay::Normal;
-            PrefManager::pref->SetSelectedLevel(level, ModePlay::Normal);
+            PrefManager::pref->CurrentMode = mode;
+            PrefManager::pref->SetSelectedLevel(level, mode);
             world->LoadScene("GamePlay");
             requested = true;
         }
@@ -96,12 +97,17 @@ inline Outcome PlayLevel(int level, const nlohmann::json& scriptJson, uint64_t s
     return out;
 }
 
-// The level file's JSON (with its proofs).
-inline nlohmann::json LevelFile(int level) {
+// Plays normal level `level`.
+inline Outcome PlayLevel(int level, const nlohmann::json& scriptJson, uint64_t seed, double tail = 0,
+                         double maxSeconds = 30, const std::function<void(World&)>& eachFrame = {}) {
+    return PlayLevelOf(ModePlay::Normal, level, scriptJson, seed, tail, maxSeconds, eachFrame);
+}
+
+// The level file's JSON (with its proofs), from the folder of its mode.
+inline nlohmann::json LevelFile(int level, const std::string& folder = "normal") {
     char name[32];
     std::snprintf(name, sizeof name, "%03d", level);
-    std::ifstream in(std::filesystem::path(PV_DATA_DIR) / "levels" / "normal" /
-                     (std::string(name) + ".json"));
+    std::ifstream in(std::filesystem::path(PV_DATA_DIR) / "levels" / folder / (std::string(name) + ".json"));
     return nlohmann::json::parse(in, nullptr, false);
 }
 

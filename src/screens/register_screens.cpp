@@ -10,6 +10,7 @@
 #include "screens/safe_area.h"
 #include "screens/scaler_ui.h"
 #include "screens/ui_boss_level.h"
+#include "screens/ui_customize.h"
 #include "screens/ui_gameplay.h"
 #include "screens/ui_hard_level.h"
 #include "screens/ui_level.h"
@@ -19,6 +20,7 @@
 #include "screens/ui_select_level.h"
 #include "screens/ui_select_map.h"
 #include "screens/ui_setting.h"
+#include "screens/ui_skin.h"
 #include "screens/ui_win.h"
 
 namespace pv {
@@ -43,6 +45,8 @@ void RegisterScreensTypes(TypeRegistry& types) {
     types.Add<UIWin>("UIWin");
     types.Add<UIGameplay>("UIGameplay");
     types.Add<UISetting>("UISetting");
+    types.Add<UICustomize>("UICustomize");
+    types.Add<UISkin>("UISkin");
 }
 
 }  // namespace pv

@@ -18,9 +18,13 @@ void RectTransform::Fields(FieldVisitor& f) {
     f("sizeDelta", sizeDelta);
 }
 
+Canvas* RectTransform::OwnCanvas() const {
+    return canvas_.Get(*gameObject());
+}
+
 RectTransform* RectTransform::parentRect() const {
     Object* p = gameObject() ? gameObject()->parent() : nullptr;
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    return p ? parent_.Get(*p) : nullptr;
 }
 
 Vec2 RectTransform::size() const {
@@ -29,7 +33,7 @@ Vec2 RectTransform::size() const {
         return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
                 ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
     }
-    if (const Canvas* canvas = gameObject()->GetComponent<Canvas>()) return canvas->size();
+    if (const Canvas* canvas = OwnCanvas()) return canvas->size();
     return sizeDelta;
 }
 
@@ -60,7 +64,7 @@ void RectTransform::Sync() {
     if (!gameObject()) return;
     Transform& t = transform();
     Vec3 lp = t.localPosition();
-    if (gameObject()->GetComponent<Canvas>() && !parentRect()) return;  // the canvas places itself
+    if (OwnCanvas() && !parentRect()) return;  // the canvas places itself
     Vec2 ref = AnchorReference();
     if (hasWritten_ && (lp.x != written_.x || lp.y != written_.y)) anchoredPosition_ = lp.xy() - ref;
     Vec2 want = ref + anchoredPosition_;

@@ -11,8 +11,11 @@
 
 #include "platform/core/component.h"
 #include "platform/render/view.h"
+#include "platform/ui/ui_lookup.h"
 
 namespace pv {
+
+class Canvas;
 
 class RectTransform : public Component {
 public:
@@ -57,6 +60,10 @@ public:
 
 private:
     Vec2 AnchorReference() const;
+    Canvas* OwnCanvas() const;
+    // Every layout pass asks these of every element, up the whole parent chain for each size.
+    CachedComponent<RectTransform> parent_;
+    CachedComponent<Canvas> canvas_;
     Vec2 anchoredPosition_{0, 0};
     Vec2 written_{0, 0};
     bool hasWritten_ = false;

@@ -1,7 +1,7 @@
 // Start-up and play of the busiest normal level (two dogs, two hives, six bees), headless, the way a player
 // meets them: the start to the menu scene, in-process and as a whole process; one attempt at the level with
 // its recorded solution, timed from the level's request to its result (the start is made before the clock
-// runs), in-process and as a whole process; the frames of a scripted run menu -> level -> win drawn on the
+// runs), in-process through the one level entry and as a whole process; the frames of a scripted run menu -> level -> win drawn on the
 // software target at 540 x 960, one by one; and single frames of the level in play and of the menu.
 //
 // After the benchmarks it prints the figures in plain lines ("start to menu: X ms", ...). Under callgrind,
@@ -22,9 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "app/attempts.h"
 #include "app/bootstrap.h"
 #include "app/bridge.h"
+#include "app/level_run.h"
 #include "app/script.h"
+#include "app/trials.h"
 #include "platform/core/log.h"
 #include "platform/render/render_module.h"
 #include "progress/pref_manager.h"
@@ -201,6 +204,8 @@ void BM_StartToMenuProcess(benchmark::State& state) {
 
 // ---- one attempt
 
+// Through the one in-process level entry: the world and the first scene are made before the clock runs;
+// the clock covers the level's request, its scene load and the play to the result.
 void BM_LevelAttempt(benchmark::State& state) {
     pv::Script script;
     std::string error;
@@ -208,30 +213,31 @@ void BM_LevelAttempt(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    pv::LevelRunOptions options;
+    options.level.level = kLevel;
+    options.dataDir = PV_DATA_DIR;
     double fixedSteps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto session = std::make_unique<Session>();
-        if (!session->ReachMenu()) {
-            state.SkipWithError("the menu scene never loaded");
+        auto session = std::make_unique<pv::LevelSession>(options, script);
+        if (!session->Begin()) {
+            state.SkipWithError(session->result().error.c_str());
             return;
         }
-        session->Play(script);
-        const double from = session->world()->time().unscaledTime;
-        const double fixedFrom = session->world()->time().fixedTime;
+        const double from = session->now();
+        const double fixedFrom = session->world().time().fixedTime;
         state.ResumeTiming();
         auto t = Clock::now();
-        session->RequestLevel();
-        while (!session->HasResult() && session->world()->time().unscaledTime < from + 60)
-            session->Step();
+        while (!session->Done())
+            session->Frame();
         const double wall = MsSince(t) / 1e3;
         state.PauseTiming();
-        if (!session->HasResult()) {
+        if (!session->result().result) {
             state.SkipWithError("the attempt gave no result");
             return;
         }
-        fixedSteps = (session->world()->time().fixedTime - fixedFrom) / session->world()->time().fixedDeltaTime;
-        figures().attemptX.push_back((session->resultAt() - from) / wall);
+        fixedSteps = (session->world().time().fixedTime - fixedFrom) / session->world().time().fixedDeltaTime;
+        figures().attemptX.push_back((session->now() - from) / wall);
         session.reset();
         state.ResumeTiming();
     }
@@ -276,6 +282,42 @@ void BM_LevelAttemptProcess(benchmark::State& state) {
     }
     std::filesystem::remove_all(scriptDir);
 }
+
+// The solver's rate: attempts per second on one core, each a trial of a stroke played from the level's
+// snapshot just before the stroke and stopped at a certain verdict. The strokes are a fixed spread of lids,
+// roofs and walls around the dogs, some winning, most losing, as in a search.
+void BM_SnapshotAttempts(benchmark::State& state) {
+    pv::LevelRunOptions options;
+    options.level.level = kLevel;
+    options.dataDir = PV_DATA_DIR;
+    pv::SnapshotAttempts attempts(options, 0.6);
+    std::vector<pv::Script> strokes;
+    for (int i = 0; i < 8; ++i) {
+        float x = -3.0f + 0.8f * static_cast<float>(i), y = -3.4f - 0.1f * static_cast<float>(i % 3);
+        std::vector<pv::Vec2> points = i % 3 == 0   ? std::vector<pv::Vec2>{{x - 1.2f, y}, {x + 1.2f, y}}
+                                       : i % 3 == 1 ? std::vector<pv::Vec2>{{x - 1.5f, -5.9f}, {x, y}, {x + 1.5f, -5.9f}}
+                                                    : std::vector<pv::Vec2>{{x, -5.9f}, {x, y}};
+        double length = pv::PolylineLength(points);
+        pv::Script script;
+        std::string error;
+        pv::ParseScript(pv::StrokeScript(points, 0.6, pv::StrokeDuration(length)), script, error);
+        strokes.push_back(script);
+    }
+    // One seed per batch, as the solver batches them: the snapshot is built once per seed.
+    int wins = 0, played = 0;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        for (const pv::Script& s : strokes) {
+            pv::AttemptResult r = attempts.Play(seed, s);
+            wins += r.won;
+            ++played;
+        }
+        ++seed;
+    }
+    state.counters["attempts_per_s"] = benchmark::Counter(static_cast<double>(played), benchmark::Counter::kIsRate);
+    state.counters["won_share"] = played ? static_cast<double>(wins) / played : 0;
+}
+BENCHMARK(BM_SnapshotAttempts)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 
 // ---- frames
 

@@ -95,12 +95,16 @@ std::vector<Canvas*> UiModule::RootCanvases() {
 
 // ---- layout
 
-void UiModule::Flatten(Object* o) {
+void UiModule::Flatten(Object* o, int parent) {
     if (!o->activeInHierarchy()) return;
     const UiNode& node = lookup_.Of(*o);
-    if (node.rect || node.layout) flat_.push_back({node.rect, node.layout});
+    int childParent = -1;
+    if (node.rect || node.layout) {
+        flat_.push_back({node.rect, node.layout, parent, {0, 0}});
+        if (node.rect) childParent = static_cast<int>(flat_.size()) - 1;
+    }
     for (auto& c : o->children())
-        Flatten(c.get());
+        Flatten(c.get(), childParent);
 }
 
 void UiModule::Layout() {
@@ -109,14 +113,22 @@ void UiModule::Layout() {
         c->ApplyScreen(screen);
         // One walk of the active tree in parent-first order. Groups that fit their content go in the
         // reverse of it, so every child is fitted before its parent; then rectangles and groups place
-        // themselves parent first. Neither step activates, adds or removes anything.
+        // themselves parent first. Neither step activates, adds or removes anything, and a parent's
+        // rectangle is final before its children are placed in it.
         flat_.clear();
-        Flatten(c->gameObject());
+        Flatten(c->gameObject(), -1);
         for (auto it = flat_.rbegin(); it != flat_.rend(); ++it)
             if (it->layout && it->layout->enabled()) it->layout->FitSelf();
-        for (const FlatNode& n : flat_) {
-            if (n.rect) n.rect->Sync();
+        for (FlatNode& n : flat_) {
+            const FlatNode* parent = n.parent >= 0 ? &flat_[n.parent] : nullptr;
+            if (n.rect) {
+                if (parent)
+                    n.rect->SyncIn(parent->rect->RectOfSize(parent->size));
+                else
+                    n.rect->Sync();
+            }
             if (n.layout && n.layout->enabled()) n.layout->PlaceChildren();
+            if (n.rect) n.size = parent ? n.rect->SizeIn(parent->size) : n.rect->size();
         }
     }
 }

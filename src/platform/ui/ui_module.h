@@ -88,8 +88,10 @@ private:
     struct FlatNode {
         RectTransform* rect;
         LayoutGroup* layout;
+        int parent;  // the node of the parent's rectangle; -1 when the parent has none (or for the root)
+        Vec2 size;   // once laid out
     };
-    void Flatten(Object* o);
+    void Flatten(Object* o, int parent);
     void BuildBatches(std::vector<Batch>& out);
     void Walk(Object* o, WalkState s, size_t batch, std::vector<Batch>& out, bool isRoot);
     static void DrawRig(SkeletonGraphic& rig, const UiPaint& paint);

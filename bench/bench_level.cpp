@@ -2,7 +2,8 @@
 // its recorded solution from the level scene's load to the result: the time of the attempt and per fixed
 // step. Run it under callgrind to split the game's own work from Box2D's. Also: one frame of that level in
 // full play (HUD, dogs, hives, bees, the line) drawn offscreen on the software renderer at 540 × 960, and
-// the menu's start screen (labels, buttons, the dog rig) the same way.
+// the menu's start screen (labels, buttons, the dog rig) the same way. The same two figures for a level with
+// every hazard at once, in that level's place.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,12 +16,12 @@ namespace {
 
 constexpr int kLevel = 10;
 
-void BM_LevelAttempt(benchmark::State& state) {
-    nlohmann::json solution = pv::test::LevelFile(kLevel)["solutions"][0];
+// One attempt at level 10's place, played with `map` in it ("" for the level itself).
+void Attempt(benchmark::State& state, const std::string& map, const nlohmann::json& solution) {
     double steps = 0;
     for (auto _ : state) {
         int fixedSteps = 0;
-        pv::test::Outcome o = pv::test::PlayLevel(kLevel, solution, 1, 0, 30, [&](pv::World& w) {
+        pv::test::Outcome o = pv::test::PlayMap(kLevel, map, solution, 1, 0, 30, [&](pv::World& w) {
             fixedSteps = static_cast<int>(w.time().time / w.time().fixedDeltaTime + 0.5);
         });
         if (!o.result) state.SkipWithError("the attempt gave no result");
@@ -31,13 +32,11 @@ void BM_LevelAttempt(benchmark::State& state) {
         benchmark::Counter(steps * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LevelAttempt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Six seconds in, the line has fallen and the bees are out.
-void BM_LevelFrame(benchmark::State& state) {
-    nlohmann::json solution = pv::test::LevelFile(kLevel)["solutions"][0];
+void Frame(benchmark::State& state, const std::string& map, const nlohmann::json& solution) {
     bool measured = false;
-    pv::test::PlayLevel(kLevel, solution, 1, 0, 30, [&](pv::World& w) {
+    pv::test::PlayMap(kLevel, map, solution, 1, 0, 30, [&](pv::World& w) {
         if (measured || w.time().time < 6) return;
         measured = true;
         auto* render = w.GetModule<pv::RenderModule>();
@@ -47,7 +46,31 @@ void BM_LevelFrame(benchmark::State& state) {
     });
     if (!measured) state.SkipWithError("the attempt ended before six seconds");
 }
+
+void BM_LevelAttempt(benchmark::State& state) {
+    Attempt(state, "", pv::test::LevelFile(kLevel)["solutions"][0]);
+}
+BENCHMARK(BM_LevelAttempt)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LevelFrame(benchmark::State& state) {
+    Frame(state, "", pv::test::LevelFile(kLevel)["solutions"][0]);
+}
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Every hazard at once (bomb, crocodile, spider, burning wood, water, crumbling stone, push machine,
+// teleport, laser) beside the same two hives of bees, in the busiest level's place: its figures sit next to
+// the two above.
+constexpr const char* kAllHazards = "levels/bench/all_hazards";
+
+void BM_HazardsAttempt(benchmark::State& state) {
+    Attempt(state, kAllHazards, pv::test::DataFile("levels/bench/all_hazards.json")["solutions"][0]);
+}
+BENCHMARK(BM_HazardsAttempt)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_HazardsFrame(benchmark::State& state) {
+    Frame(state, kAllHazards, pv::test::DataFile("levels/bench/all_hazards.json")["solutions"][0]);
+}
+BENCHMARK(BM_HazardsFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_MenuFrame(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / ("pv_bench_menu_" + std::to_string(::getpid()));

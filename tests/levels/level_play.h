@@ -32,8 +32,11 @@ struct Outcome {
 
 // Plays level `level` with `script` (the --script format) under `seed`; stops `tail` seconds after the
 // result, or at `maxSeconds` of frame clock.
-inline Outcome PlayLevel(int level, const nlohmann::json& scriptJson, uint64_t seed, double tail = 0,
-                         double maxSeconds = 30, const std::function<void(World&)>& eachFrame = {}) {
+// `map`, when given, is the template played in place of the level's own ("levels/pending/011"): a level
+// not yet in a map plays with the numbers of the place it stands in for.
+inline Outcome PlayMap(int level, const std::string& map, const nlohmann::json& scriptJson, uint64_t seed,
+                       double tail = 0, double maxSeconds = 30,
+                       const std::function<void(World&)>& eachFrame = {}) {
     Outcome out;
     Script script;
     constexpr double kFrame = 1.0 / 60;
@@ -78,6 +81,8 @@ inline Outcome PlayLevel(int level, const nlohmann::json& scriptJson, uint64_t s
         if (!requested && PrefManager::pref && world->sceneName() == "LoadingScene") {
             PrefManager::pref->CurrentMode = ModePlay::Normal;
             PrefManager::pref->SetSelectedLevel(level, ModePlay::Normal);
+            auto& maps = PrefManager::pref->Maps;
+            if (!map.empty() && level >= 1 && level <= static_cast<int>(maps.size())) maps[level - 1] = map;
             world->LoadScene("GamePlay");
             requested = true;
         }
@@ -94,6 +99,17 @@ inline Outcome PlayLevel(int level, const nlohmann::json& scriptJson, uint64_t s
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return out;
+}
+
+inline Outcome PlayLevel(int level, const nlohmann::json& scriptJson, uint64_t seed, double tail = 0,
+                         double maxSeconds = 30, const std::function<void(World&)>& eachFrame = {}) {
+    return PlayMap(level, "", scriptJson, seed, tail, maxSeconds, eachFrame);
+}
+
+// The JSON of a data file below the data folder ("levels/pending/011.json").
+inline nlohmann::json DataFile(const std::string& relative) {
+    std::ifstream in(std::filesystem::path(PV_DATA_DIR) / relative);
+    return nlohmann::json::parse(in, nullptr, false);
 }
 
 // The level file's JSON (with its proofs).

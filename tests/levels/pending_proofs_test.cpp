@@ -1,5 +1,6 @@
 // The levels built around the hazards, waiting for their maps: each is played in a normal level's place
-// and must be won by its solutions, lost without a shield and mostly lost by the obvious first line.
+// and, over ten trials of a hand, must be won by its solutions, lost without a shield and mostly lost by
+// the obvious first line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,12 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/trials.h"
 #include "level_play.h"
 
 namespace pv::test {
 namespace {
 
-int Seeds() {
+int Trials() {
     const char* v = std::getenv("PV_PROOF_SEEDS");
     int n = v ? std::atoi(v) : 0;
     return n > 0 ? std::min(n, 10) : 10;
@@ -31,15 +33,16 @@ std::vector<std::string> PendingLevels() {
 // Played as the second level: a normal countdown, and no first-level tutorial.
 constexpr int kPlace = 2;
 
-int Wins(const std::string& map, const nlohmann::json& script, int seeds) {
+// Trial k as the solver plays it: seed k, the stroke a few frames late and wobbled by a hand.
+int Wins(const std::string& map, const nlohmann::json& script, int trials) {
     int wins = 0;
-    for (uint64_t seed = 1; seed <= static_cast<uint64_t>(seeds); ++seed) {
-        Outcome o = PlayMap(kPlace, map, script, seed);
+    for (int k = 1; k <= trials; ++k) {
+        Outcome o = PlayMap(kPlace, map, ApplyTrial(script, TrialNumber(k)), TrialNumber(k).seed);
         EXPECT_TRUE(o.error.empty()) << o.error;
-        EXPECT_TRUE(o.result) << map << " seed " << seed << " gave no result";
+        EXPECT_TRUE(o.result) << map << " trial " << k << " gave no result";
         if (std::getenv("PV_LEVELS_VERBOSE"))
-            std::printf("%s seed %llu: result %d won %d length %.2f\n", map.c_str(),
-                        static_cast<unsigned long long>(seed), o.result, o.won, o.length);
+            std::printf("%s trial %d: result %d won %d length %.2f\n", map.c_str(), k, o.result, o.won,
+                        o.length);
         if (o.result && o.won) ++wins;
     }
     return wins;
@@ -54,12 +57,12 @@ TEST_P(PendingProofs, SolutionsWinTheUnshieldedAndTheNaiveLinesLose) {
     ASSERT_TRUE(file.is_object()) << name;
     ASSERT_TRUE(file.contains("solutions") && !file["solutions"].empty()) << name;
     ASSERT_TRUE(file.contains("noShield") && file.contains("naive")) << name;
-    const int seeds = Seeds();
+    const int trials = Trials();
     for (const auto& solution : file["solutions"])
-        EXPECT_GE(Wins(map, solution, seeds), seeds - 1) << name << " solution " << solution.dump();
-    EXPECT_LE(Wins(map, file["noShield"], seeds), 1) << name;
+        EXPECT_GE(Wins(map, solution, trials), trials - 1) << name << " solution " << solution.dump();
+    EXPECT_LE(Wins(map, file["noShield"], trials), 1) << name;
     // The obvious line loses at least seven times in ten.
-    EXPECT_LE(Wins(map, file["naive"], seeds), seeds - 7 * seeds / 10) << name;
+    EXPECT_LE(Wins(map, file["naive"], trials), trials - 7 * trials / 10) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Hazards, PendingProofs, ::testing::ValuesIn(PendingLevels()),

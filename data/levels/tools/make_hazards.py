@@ -27,6 +27,12 @@ def marker(name, x, y):
     return {"name": name, "position": [x, y, 0]}
 
 
+def hand(points):
+    """A stroke at a hand's pace (about eight units a second, as the solver draws), so a long line is drawn
+    to its end."""
+    return stroke(points, duration=round(min(max(0.2 + length(points) / 8.0, 0.2), 1.2), 2))
+
+
 def refs(objs):
     return ["Level/" + o["name"] for o in objs]
 
@@ -49,10 +55,10 @@ def write(path, title, children, hives, spots, bees, solutions, no_shield, naive
     doc = {"title": title,
            "object": {"name": "Level", "components": [mc],
                       "children": children + list(loose_blocks) + hives + spots + outside()},
-           "solutions": [stroke(s) for s in solutions],
+           "solutions": [hand(s) for s in solutions],
            "noShield": stroke(no_shield, duration=0.2)}
     if naive is not None:
-        doc["naive"] = stroke(naive)
+        doc["naive"] = hand(naive)
     with open(os.path.join(LEVELS, path), "w") as f:
         json.dump(doc, f, indent=1, ensure_ascii=False)
         f.write("\n")
@@ -106,7 +112,7 @@ def spider():
     hives = [hive("Hive 1", 3.7, G + 2.6, False)]
     spots = [spot("Dog Spot 1", -0.6, G)]
     children = [ground("Ground", 0, G - 0.5, 11), use("spider", "Spider", -0.8, -1.6)]
-    beside = [cap(0.15, 1.5, G + 0.1, -3.2)]
+    beside = [[[0.05, -3.3], [1.6, -3.3], [1.6, G + 0.1]]]
     write("pending/011.json", "a spider", children, hives, spots, 4, beside, FAR,
           cap(-2.1, 0.9, G + 0.1, -3.6), {"spiders": ["Level/Spider"]})
 

@@ -117,9 +117,27 @@ def spider():
           cap(-2.1, 0.9, G + 0.1, -3.6), {"spiders": ["Level/Spider"]})
 
 
+def crocodile():
+    """A crocodile walks in from the left and shoves whatever stands in its way; spikes stand right of the
+    dog. The roof everyone draws spans the spikes, so the crocodile pushes its leg, and the dog, onto them;
+    a roof whose right leg stands between the dog and the spikes holds."""
+    G = GROUND_Y
+    hives = [hive("Hive 1", -3.2, HIVE_Y, True)]
+    spots = [spot("Dog Spot 1", 0.3, G)]
+    children = [ground("Ground", 0, G - 0.5, 11),
+                use("spikes", "Spikes", 1.95, G + 0.95, rot=90),
+                use("crocodile", "Crocodile", -3.6, G + 0.05,
+                    [{"type": "CrocController", "target": "Level/Dog Spot 1", "speedMove": 150},
+                     {"type": "CrocHolder", "connectedMarker": ["Level/Croc Start", "Level/Croc End"]}]),
+                marker("Croc Start", -3.6, G + 0.4), marker("Croc End", 2.5, G + 0.4)]
+    write("pending/012.json", "a crocodile", children, hives, spots, 4, [cap(-1.3, 1.45, G + 0.1, -3.6)], FAR,
+          cap(-1.0, 2.8, G + 0.1, -3.6))
+
+
 def main():
     all_hazards()
     spider()
+    crocodile()
 
 
 if __name__ == "__main__":

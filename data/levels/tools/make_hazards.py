@@ -37,17 +37,17 @@ def refs(objs):
     return ["Level/" + o["name"] for o in objs]
 
 
-def thresholds(solutions):
-    shortest = min(length(s) for s in solutions)
-    three = round(shortest * 1.15 + 0.3, 1)
-    two = round(shortest * 1.6 + 0.3, 1)
-    limit = round(min(25.0, max(8.0, shortest * 2.5)), 1)
-    return three, two, limit
+def thresholds(solutions, ink=None):
+    """Stars and limit from the solver's shortest robust ink when it has been measured (`pelvoran solve`
+    with the level in a normal level's place), else from the shortest recorded solution."""
+    if ink is None:
+        ink = min(length(s) for s in solutions)
+    return round(ink * 1.15, 1), round(ink * 1.6, 1), round(min(25.0, max(5.0, ink * 2.5)), 1)
 
 
 def write(path, title, children, hives, spots, bees, solutions, no_shield, naive, map_extra=None,
-          loose_blocks=()):
-    three, two, limit = thresholds(solutions)
+          loose_blocks=(), ink=None):
+    three, two, limit = thresholds(solutions, ink)
     mc = {"type": "MapController", "beeBoxes": refs(hives), "dogs": refs(spots),
           "blocksCanFall": refs(loose_blocks), "numberOfBees": bees, "hardMode": False, "_timePlay": 7,
           "_maxLength": limit, "_length2Star": two, "_length3Star": three}
@@ -113,8 +113,9 @@ def spider():
     spots = [spot("Dog Spot 1", -0.6, G)]
     children = [ground("Ground", 0, G - 0.5, 11), use("spider", "Spider", -0.8, -1.6)]
     beside = [[[0.05, -3.3], [1.6, -3.3], [1.6, G + 0.1]]]
+    # Solver: ink 2.20, a short wall on the bees' side (55 of 60 trials).
     write("pending/011.json", "a spider", children, hives, spots, 4, beside, FAR,
-          cap(-2.1, 0.9, G + 0.1, -3.6), {"spiders": ["Level/Spider"]})
+          cap(-2.1, 0.9, G + 0.1, -3.6), {"spiders": ["Level/Spider"]}, ink=2.2)
 
 
 def crocodile():
@@ -130,8 +131,9 @@ def crocodile():
                     [{"type": "CrocController", "target": "Level/Dog Spot 1", "speedMove": 150},
                      {"type": "CrocHolder", "connectedMarker": ["Level/Croc Start", "Level/Croc End"]}]),
                 marker("Croc Start", -3.6, G + 0.4), marker("Croc End", 2.5, G + 0.4)]
+    # Solver: ink 4.11, a roof whose left foot stops the crocodile (54 of 60 trials).
     write("pending/012.json", "a crocodile", children, hives, spots, 4, [cap(-1.3, 1.45, G + 0.1, -3.6)], FAR,
-          cap(-1.0, 2.8, G + 0.1, -3.6))
+          cap(-1.0, 2.8, G + 0.1, -3.6), ink=4.11)
 
 
 def main():

@@ -44,6 +44,14 @@ BeeBase* ModeBee(Object* bee, ModePlay mode) {
     return bee->GetComponent<BeeController2>();
 }
 
+// A dog whose death is settled: every death but a sting is final at once; a sting becomes final when the
+// dog reports it, so a sting in the last moments before the end is forgiven.
+bool DogDead(const DogController& dog) {
+    if (dog.alive) return false;
+    bool stingPending = dog.behit && !dog.bedie;
+    return !stingPending;
+}
+
 BeeBase* SpecialController(Object* special) {
     if (!special) return nullptr;
     if (auto* g = special->GetComponent<GreenBee>()) return g;
@@ -210,15 +218,21 @@ void GameController::StartGame() {
 
 void GameController::LoseGame() {
     if (!playing) return;
+    deathReported_ = true;
     for (auto& m : machines)
         if (m) m->Pushing(false);
     StartLoseSequence();
 }
 
 void GameController::CheckWinGame() {
+    // A swimming dog may still get out and win on a later step; a dead one never comes back.
+    if (deathReported_) {
+        StartLoseSequence();
+        return;
+    }
     for (auto& d : targets) {
         auto* dc = d ? d->GetComponent<DogController>() : nullptr;
-        if (dc && dc->swiming) {
+        if (dc && (dc->swiming || DogDead(*dc))) {
             StartLoseSequence();
             return;
         }

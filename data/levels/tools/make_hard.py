@@ -94,6 +94,31 @@ def main():
         [[[-2.22, -3.5], [-2.8, -3.5], [-2.8, -1.0], [2.8, -1.0], [2.8, -3.5], [2.22, -3.5], [0.98, -3.5],
           [0.98, -4.3], [-0.98, -4.3]]],
         cap(-3.0, 3.0, -3.3, -0.8))
+    # The dog near the edge of a high step, the hive below it: the leg on the edge side goes down the cliff.
+    add("a long leg down the cliff", g() + [block("Step", -2.5, -4.5, 6, 3)], [hive("Hive 1", 2.6, -5.0, False)],
+        [spot("Dog Spot 1", -0.9, -3.0)], 12, [[[-2.2, -2.9], [-2.2, -0.7], [0.75, -0.7], [0.75, -5.9]]],
+        cap(-2.2, 0.4, -2.9, -0.7))
+    # A hive down in the dog's pit: the line must stand between them and roof the dog, not lid the pit.
+    add("a hive in the pit", g() + [block("Left Rim", -3.45, -4.5, 3.9, 3), block("Right Rim", 3.95, -4.5, 2.9, 3)],
+        [hive("Hive 1", 2.0, -5.2, False), hive("Hive 2", -3.3, 2.0, True)], [spot("Dog Spot 1", -0.6, G)], 12,
+        [[[-1.5, -3.1], [0.7, -3.1], [0.7, -5.9]]], [[-1.6, -2.8], [2.6, -2.8]])
+    # Two dogs on two floating slabs, hives below: one ring around both slabs.
+    add("one ring, two islands", g() + [block("Island 1", -1.6, -2.25, 2.0, 0.5), block("Island 2", 1.6, -2.25, 2.0, 0.5)],
+        [hive("Hive 1", -3.3, -4.8, True), hive("Hive 2", 3.3, -4.8, False)],
+        [spot("Dog Spot 1", -1.6, -2.0), spot("Dog Spot 2", 1.6, -2.0)], 12,
+        [[[-2.75, -2.75], [-2.75, 0.3], [2.75, 0.3], [2.75, -2.75], [-2.75, -2.75]]], cap(-2.8, 2.8, -1.9, 0.3))
+    # A ledge on the right wall barely wider than the dog, the hive below at the left: the wall is one leg.
+    add("lean the roof on the wall", g() + [block("Ledge", 3.3, -2.25, 2.6, 0.5), block("Right Wall", 4.85, -1.0, 0.5, 8)],
+        [hive("Hive 1", -2.6, -4.8, True)], [spot("Dog Spot 1", 2.6, -2.0)], 12,
+        [[[1.4, -1.9], [1.4, 0.3], [4.3, 0.3]]], cap(1.6, 3.9, -1.9, 0.3))
+    # A slab low over the ground, hives at ground level: the ring must pass through the narrow gap under it.
+    add("thread the ring under the low slab", g() + [block("Low Slab", 0, -4.6, 2.4, 0.5)],
+        [hive("Hive 1", -3.5, -5.3, True), hive("Hive 2", 3.5, -5.3, False)], [spot("Dog Spot 1", 0, -4.35)], 12,
+        [[[-1.45, -5.1], [-1.45, -2.0], [1.45, -2.0], [1.45, -5.1], [-1.45, -5.1]]], cap(-1.4, 1.4, -4.25, -2.0))
+    # A pillar against the right wall, bees from the left: hug the pillar on the open side, lean on the wall.
+    add("the pillar by the wall", g() + [pillar("Pillar", 3.0, -3.0), block("Right Wall", 4.85, -2.0, 0.5, 8)],
+        [hive("Hive 1", -3.3, -4.5, True)], [spot("Dog Spot 1", 3.0, -3.0)], 16,
+        [[[2.35, -3.6], [1.8, -3.6], [1.8, -0.9], [4.55, -0.9]]], cap(1.8, 4.3, -3.1, -0.9))
 
     exp = json.loads(os.environ.get("EXP", "null"))
     if exp:

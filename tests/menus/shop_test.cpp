@@ -2,6 +2,7 @@
 // equipping an owned skin, the rewarded ad for gold, and the same tiles from the level and the menu.
 #include <gtest/gtest.h>
 
+#include "app/script.h"
 #include "level/ui_controller.h"
 #include "menu_fixture.h"
 #include "platform/render/render_module.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 #include "screens/ui_customize.h"
 #include "screens/ui_skin.h"
 
@@ -189,14 +191,14 @@ TEST(SkinShop, TheLevelAndTheMenuOpenTheSameTiles) {
     run.StepUntil(
         [&] { return run.world->sceneName() == "GamePlay" && !run.pref().loadingPop->activeSelf(); }, 3);
     ASSERT_TRUE(UIController::uicon);
-    ASSERT_TRUE(run.Tap("Canvas/Top/Shop"));
+    ASSERT_TRUE(run.Tap("Canvas/Safe/Top/Shop"));
     run.Step();
     ASSERT_TRUE(run.At(kShop)->activeSelf());
     EXPECT_EQ(shop.Tile("2")->gameObject(), tile2);
     EXPECT_EQ(run.At(kTiles)->children().size(), 14u);
     ASSERT_TRUE(run.Tap(shop.Tile("2")->btnSkinPrice->gameObject()));
     EXPECT_EQ(run.pref().CurrentGold(), 200);
-    EXPECT_EQ(run.Get<Label>("Canvas/Top/Gold/Text")->text, "x200");
+    EXPECT_EQ(run.Get<Label>("Canvas/Safe/Top/Gold/Text")->text, "x200");
 
     // Home with the shop still open: the scene load closes it.
     run.pref().StartSequence(run.pref().LoadSlider(0, false, false, false, false));
@@ -208,6 +210,98 @@ TEST(SkinShop, TheLevelAndTheMenuOpenTheSameTiles) {
     EXPECT_EQ(shop.Tile("2")->gameObject(), tile2);
     ExpectLook(*shop.Tile("2"), kInUse);
     EXPECT_EQ(run.Get<Label>(kMenuGold)->text, "x200");
+}
+
+RectF RectOf(Object* o) {
+    auto* rt = o ? o->GetComponent<RectTransform>() : nullptr;
+    return rt ? rt->WorldRect() : RectF{};
+}
+
+bool Inside(const RectF& inner, const RectF& outer) {
+    const float eps = 0.5f;
+    return inner.x >= outer.x - eps && inner.y >= outer.y - eps &&
+           inner.x + inner.w <= outer.x + outer.w + eps && inner.y + inner.h <= outer.y + outer.h + eps;
+}
+
+TEST(SkinShop, ThePopupFitsEveryScreenShape) {
+    struct Shape {
+        const char* name;
+        int w, h;
+        nlohmann::json safeArea;  // null: the whole screen
+    } shapes[] = {
+        {"9x16", 540, 960, nullptr},
+        {"9x20", 540, 1200, nullptr},
+        {"3x4", 768, 1024, nullptr},
+        {"tall_notch", 443, 960, nlohmann::json::array({0, 40, 443, 860})},
+    };
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.name);
+        auto save = std::filesystem::temp_directory_path() /
+                    (std::string("pv_shop_shape_") + s.name + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(save);
+        PlatformConfig config;
+        config.headless = true;
+        config.dataDir = PV_DATA_DIR;
+        config.saveDir = save;
+        config.windowWidth = s.w;
+        config.windowHeight = s.h;
+        if (!s.safeArea.is_null()) config.settings = {{"device", {{"safeArea", s.safeArea}}}};
+        std::string error;
+        auto world = CreateGameWorld(config, error);
+        ASSERT_TRUE(world) << error;
+        ASSERT_TRUE(world->LoadSceneNow("Start"));
+        for (int i = 0; i < 180 && !(MainMenu::main && !PrefManager::pref->loadingPop->activeSelf()); ++i)
+            world->Step(1.0 / 60);
+        ASSERT_TRUE(MainMenu::main);
+        PrefManager::pref->OpenShop();
+        world->Step(1.0 / 60);
+        world->Step(1.0 / 60);
+
+        RectF safe{0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
+        if (!s.safeArea.is_null())
+            safe = {s.safeArea[0].get<float>(), s.safeArea[1].get<float>(), s.safeArea[2].get<float>(),
+                    s.safeArea[3].get<float>()};
+        const std::string panel = std::string(kShop) + "/Safe/Panel";
+        for (const char* part : {"", "/Header/Title", "/Gold", "/Ads Gold", "/Scroll", "/Back"})
+            EXPECT_TRUE(Inside(RectOf(FindByPath(*world, panel + part)), safe))
+                << part << " leaves the safe area";
+        // The first row's three tiles are whole inside the list: nothing is cut at the sides.
+        RectF list = RectOf(FindByPath(*world, panel + "/Scroll"));
+        for (const char* id : {"1", "2", "3"}) {
+            RectF tile = RectOf(FindByPath(*world, std::string(kTiles) + "/Skin " + id));
+            EXPECT_GT(tile.w, 0) << id;
+            EXPECT_TRUE(Inside(tile, list)) << "tile " << id << " is cut by the list's edge";
+        }
+        world.reset();
+        std::filesystem::remove_all(save);
+    }
+}
+
+TEST(SkinShop, TheListScrollsByDrag) {
+    MenuRun run("shop_drag");
+    ASSERT_TRUE(run.Open());
+    Shop shop{run};
+    ASSERT_TRUE(shop.Open());
+    RectF list = RectOf(run.At(std::string(kShop) + "/Safe/Panel/Scroll"));
+    Object* last = shop.Tile("14")->gameObject();
+    ASSERT_FALSE(Inside(RectOf(last), list)) << "the last tile should start below the fold";
+    auto pointer = [&](ScriptStep::Kind kind, float y) {
+        ScriptStep step;
+        step.kind = kind;
+        step.world = false;
+        step.point = {540, y};
+        std::string error;
+        EXPECT_TRUE(ApplyScriptStep(*run.world, step, error)) << error;
+        run.Step();
+    };
+    pointer(ScriptStep::Kind::PointerDown, 300);
+    for (float y = 350; y <= 1500; y += 50)
+        pointer(ScriptStep::Kind::PointerMove, y);
+    pointer(ScriptStep::Kind::PointerUp, 1500);
+    run.Step(90);  // the list comes to rest inside its bounds
+    EXPECT_TRUE(Inside(RectOf(last), list)) << "the drag should bring the last row into view";
+    EXPECT_EQ(run.pref().CurrentGold(), 0);
+    EXPECT_EQ(run.pref().toasts.size(), 0u) << "a drag over a price button is no purchase";
 }
 
 }  // namespace

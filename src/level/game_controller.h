@@ -85,6 +85,8 @@ private:
 
     int goldEarn_ = 0;
     bool losing_ = false;
+    // A dog's death was reported during play: no later countdown check turns the level into a win.
+    bool deathReported_ = false;
     SequenceId loseSequence_ = 0;
 };
 

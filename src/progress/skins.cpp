@@ -43,10 +43,15 @@ bool PrefManager::CanBuySkin(int price) {
 void PrefManager::LoadSkinData() {
     nlohmann::json records;
     if (ReadStoredJson("SkinData", ValidSkinRecords, records).empty()) {
+        // A profile made from scratch with the developer switch owns every skin.
         skinData = skins;
         std::string wanted = std::to_string(skinDefaultData);
-        for (auto& r : skinData)
-            if (r.id == wanted) r.status = ESkinStatus::Used;
+        for (auto& r : skinData) {
+            if (r.id == wanted)
+                r.status = ESkinStatus::Used;
+            else if (hackFullMap)
+                r.status = ESkinStatus::Unlock;
+        }
         return;
     }
     skinData.clear();

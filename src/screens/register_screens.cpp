@@ -2,6 +2,7 @@
 #include "screens/register_screens.h"
 
 #include "screens/bg_scaler.h"
+#include "screens/fit_in_parent.h"
 #include "screens/language_manager.h"
 #include "screens/main_menu.h"
 #include "screens/modes_scales.h"
@@ -30,6 +31,7 @@ void RegisterScreensTypes(TypeRegistry& types) {
     types.Add<ObjScaler>("ObjScaler");
     types.Add<ScalerUI>("ScalerUI");
     types.Add<SafeArea>("SafeArea");
+    types.Add<FitInParent>("FitInParent");
     types.Add<MainMenu>("MainMenu");
     types.Add<ModesScales>("ModesScales");
     types.Add<UISelectMap>("UISelectMap");

@@ -84,6 +84,10 @@ void UICustomize::ReloadShop() {
     // The shop button's hint follows the balance the shop leaves behind.
     pref->CheckIfCanBuyAnything();
     if (txtCoin) txtCoin->SetText("x" + std::to_string(pref->CurrentGold()));
+    // The tiles live as long as the popup; redrawing them here lets a language chosen since the last open
+    // reach their status labels.
+    for (auto& tile : skins)
+        if (tile) tile->UpdateStatus(*tile);
     if (MainMenu::main)
         MainMenu::main->ChangeGoldValue();
     else if (UIController::uicon)

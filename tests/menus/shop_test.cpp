@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/script.h"
+#include "level/game_controller.h"
 #include "level/ui_controller.h"
 #include "menu_fixture.h"
 #include "platform/render/render_module.h"
@@ -106,6 +107,24 @@ TEST(SkinShop, FirstOpenShowsEverySkinByItsStatus) {
     EXPECT_EQ(shop.Gold(), "x0");
 }
 
+TEST(SkinShop, ALanguageChosenLaterReachesTheTilesAtTheNextOpen) {
+    MenuRun run("shop_lang");
+    ASSERT_TRUE(run.Open());
+    Shop shop{run};
+    ASSERT_TRUE(shop.Open());
+    ASSERT_EQ(shop.Tile("1")->txtUseStatus->text, "正在使用");
+    ASSERT_TRUE(run.Tap(std::string(kShop) + "/Safe/Panel/Back"));
+    run.pref().SetLanguage(7);
+    EXPECT_EQ(run.Get<Label>(std::string(kShop) + "/Safe/Panel/Header/Title")->text, "Kustomisasi");
+    ASSERT_TRUE(shop.Open());
+    EXPECT_EQ(shop.Tile("1")->txtUseStatus->text, "Digunakan");
+    EXPECT_EQ(shop.Tile("1")->txtUseStatus->font, "eng");
+    run.pref().SetLanguage(1);
+    run.pref().OpenShop();
+    EXPECT_EQ(shop.Tile("1")->txtUseStatus->text, "Đang dùng");
+    EXPECT_EQ(shop.Tile("1")->txtUseStatus->font, "vi");
+}
+
 TEST(SkinShop, BuyingTakesThePriceOnlyWhenTheGoldIsThere) {
     struct Case {
         int gold;
@@ -139,6 +158,19 @@ TEST(SkinShop, BuyingTakesThePriceOnlyWhenTheGoldIsThere) {
         for (size_t i = 2; i < stored.size(); ++i)
             EXPECT_EQ(stored[i]["status"], 3) << i;
     }
+}
+
+TEST(SkinShop, TheMenuDogWearsTheSkinEquippedInTheShop) {
+    MenuRun run("shop_mascot");
+    ASSERT_TRUE(run.Open(Gold(500)));
+    auto* mascot = run.Get<Image>("Canvas/Safe/Home/Mascot");
+    ASSERT_TRUE(mascot && mascot->sprite);
+    EXPECT_EQ(mascot->sprite.name(), "dog/face_1");
+    Shop shop{run};
+    ASSERT_TRUE(shop.Open());
+    ASSERT_TRUE(run.Tap(shop.Tile("3")->btnSkinPrice->gameObject()));
+    run.Step();
+    EXPECT_EQ(mascot->sprite.name(), "dog/face_3");
 }
 
 TEST(SkinShop, EquippingAnOwnedSkinCostsNothingAndTheWornOneIsNotSoldAgain) {
@@ -199,6 +231,17 @@ TEST(SkinShop, TheLevelAndTheMenuOpenTheSameTiles) {
     ASSERT_TRUE(run.Tap(shop.Tile("2")->btnSkinPrice->gameObject()));
     EXPECT_EQ(run.pref().CurrentGold(), 200);
     EXPECT_EQ(run.Get<Label>("Canvas/Safe/Top/Gold/Text")->text, "x200");
+    ASSERT_TRUE(GameController::gcon);
+    EXPECT_EQ(GameController::gcon->DogSkin, 1);
+
+    // The next level's dog wears the skin just bought.
+    run.pref().OpenGame();
+    run.StepUntil(
+        [&] { return run.world->sceneName() == "GamePlay" && !run.pref().loadingPop->activeSelf(); }, 3);
+    ASSERT_TRUE(GameController::gcon);
+    EXPECT_EQ(GameController::gcon->DogSkin, 2);
+    ASSERT_TRUE(run.Tap("Canvas/Safe/Top/Shop"));
+    ASSERT_TRUE(run.At(kShop)->activeSelf());
 
     // Home with the shop still open: the scene load closes it.
     run.pref().StartSequence(run.pref().LoadSlider(0, false, false, false, false));

@@ -194,6 +194,26 @@ TEST(SkinShop, EquippingAnOwnedSkinCostsNothingAndTheWornOneIsNotSoldAgain) {
     EXPECT_EQ(used, 1);
 }
 
+TEST(SkinShop, EquippingReplacesTheWornSkinEvenWhenTheDefaultComesLater) {
+    MenuRun run("shop_default");
+    ASSERT_TRUE(run.Open());
+    PrefManager& p = run.pref();
+    p.skinDefaultData = 5;  // a default skin listed after the worn one, still locked
+    p.skinData[0].status = ESkinStatus::Unlock;
+    p.skinData[1].status = ESkinStatus::Unlock;
+    p.skinData[2].status = ESkinStatus::Used;
+    Shop shop{run};
+    ASSERT_TRUE(shop.Open());
+    ExpectLook(*shop.Tile("3"), kInUse);
+    ASSERT_TRUE(run.Tap(shop.Tile("2")->btnSkinStatus->gameObject()));
+    std::vector<std::string> worn;
+    for (auto& r : p.skinData)
+        if (r.status == ESkinStatus::Used) worn.push_back(r.id);
+    EXPECT_EQ(worn, std::vector<std::string>{"2"});
+    ExpectLook(*shop.Tile("3"), kOwned);
+    EXPECT_EQ(shop.Status("5"), ESkinStatus::Lock);
+}
+
 TEST(SkinShop, TheGoldAdPaysOnceWhenItEndsAndRefreshesTheLabels) {
     MenuRun run("shop_ad");
     ASSERT_TRUE(run.Open(Gold(20)));

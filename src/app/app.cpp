@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 
@@ -11,6 +13,7 @@
 
 #include "app/profile_tool.h"
 #include "app/runner.h"
+#include "app/solve.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 
@@ -54,6 +57,23 @@ CLI::Validator NotEmptyPath() {
         "FOLDER");
 }
 
+// "WxH" with both sides between 64 and 8192 pixels.
+bool ParseSize(const std::string& text, int& width, int& height, std::string& error) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) {
+        error = "expected WIDTHxHEIGHT in pixels, e.g. 443x960, not '" + text + "'";
+        return false;
+    }
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) {
+        error = "each side must be 64 to 8192 pixels, not " + text;
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -62,7 +82,7 @@ int RunApp(int argc, char** argv) {
 
     PlatformConfig config;
     RunOptions options;
-    std::string profileDir, settingsPath, dataDir, logFile, logLevel = "info";
+    std::string profileDir, settingsPath, dataDir, logFile, logLevel = "info", size;
     long long seed = -1;
 
     app.add_flag("--headless", config.headless, "Run without a window, at a fixed 1/60 s frame clock");
@@ -79,6 +99,7 @@ int RunApp(int argc, char** argv) {
                    "Go straight into a level: normal:N, hard:N or boss:N");
     app.add_option("--scene", options.scene, "Start with this scene instead of the first scene");
     app.add_option("--screenshot", config.screenshotPath, "When the run ends, save the last frame as a PNG");
+    app.add_option("--size", size, "Window (or headless screen) size in pixels, WxH (default 540x960)");
     app.add_option("--settings", settingsPath, "JSON settings of the stand-in services and devices")
         ->check(CLI::ExistingFile);
     app.add_option("--data", dataDir, "Folder of the game data (default: found next to the program)");
@@ -93,10 +114,29 @@ int RunApp(int argc, char** argv) {
         ->check(NotEmptyPath());
     profileCmd->prefix_command();
 
+    auto* solveCmd = app.add_subcommand(
+        "solve", "Search a level for the shortest line that wins robustly; print it as a --script");
+    SolveOptions solve;
+    std::string solveLogLevel = "off";
+    solveCmd->add_option("level", solve.level, "The level: normal:N, hard:N or boss:N")->required();
+    solveCmd->add_option("--budget", solve.budget, "Seconds to search (default 60)");
+    solveCmd->add_option("--jobs", solve.jobs, "Worker processes (default: the machine's cores)")
+        ->check(CLI::PositiveNumber);
+    solveCmd->add_option("--seed", solve.seed, "Seed of the search's own choices (default 1)");
+    solveCmd->add_flag("--difficulty", solve.difficulty,
+                       "Measure how forgiving the level is: the share of sampled strokes that win and which "
+                       "naive shapes win");
+    solveCmd->add_option("--data", dataDir, "Folder of the game data (default: found next to the program)");
+    solveCmd->add_option("--log-level", solveLogLevel, "Debug log level of the played attempts (default off)")
+        ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        int code = app.exit(e);
+        // The solver's callers (scripts, other tools) read 2 as "bad input", whatever the parser's own code.
+        bool solving = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::string(a) == "solve"; });
+        return solving && code != 0 ? 2 : code;
     }
 
     SetLogLevel(logLevel);
@@ -109,6 +149,19 @@ int RunApp(int argc, char** argv) {
                               std::cout, std::cerr);
     }
 
+    if (*solveCmd) {
+        SetLogLevel(solveLogLevel);
+        solve.dataDir = dataDir;
+        return RunSolve(solve, std::cout, std::cerr);
+    }
+
+    if (!size.empty()) {
+        std::string error;
+        if (!ParseSize(size, config.windowWidth, config.windowHeight, error)) {
+            std::cerr << "pelvoran: --size: " << error << "\n";
+            return 2;
+        }
+    }
     if (!settingsPath.empty()) {
         std::string error;
         if (!ReadSettings(settingsPath, config.settings, error)) {
@@ -123,6 +176,7 @@ int RunApp(int argc, char** argv) {
                    ? 1u
                    : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     config.dataDir = FindDataDir(dataDir);
+    LogInfo("game data: " + config.dataDir.string());
     config.saveDir = profileDir.empty() ? DefaultSaveDir() : std::filesystem::path(profileDir);
     SetSaveDir(config.saveDir);
     return RunGame(config, options);

@@ -2,6 +2,7 @@
 #include "level/game_controller.h"
 
 #include "actors/bees/bee_controller.h"
+#include "actors/bees/bee_controller2.h"
 #include "actors/dog/change_dog_face.h"
 #include "actors/dog/dog_controller.h"
 #include "actors/hazards/hazards.h"
@@ -43,6 +44,14 @@ BeeBase* ModeBee(Object* bee, ModePlay mode) {
     if (!bee) return nullptr;
     if (mode == ModePlay::Normal) return bee->GetComponent<BeeController>();
     return bee->GetComponent<BeeController2>();
+}
+
+// A dog whose death is settled: every death but a sting is final at once; a sting becomes final when the
+// dog reports it, so a sting in the last moments before the end is forgiven.
+bool DogDead(const DogController& dog) {
+    if (dog.alive) return false;
+    bool stingPending = dog.behit && !dog.bedie;
+    return !stingPending;
 }
 
 BeeBase* SpecialController(Object* special) {
@@ -228,15 +237,21 @@ void GameController::StartGame() {
 
 void GameController::LoseGame() {
     if (!playing) return;
+    deathReported_ = true;
     for (auto& m : machines)
         if (m) m->Pushing(false);
     StartLoseSequence();
 }
 
 void GameController::CheckWinGame() {
+    // A swimming dog may still get out and win on a later step; a dead one never comes back.
+    if (deathReported_) {
+        StartLoseSequence();
+        return;
+    }
     for (auto& d : targets) {
         auto* dc = d ? d->GetComponent<DogController>() : nullptr;
-        if (dc && dc->swiming) {
+        if (dc && (dc->swiming || DogDead(*dc))) {
             StartLoseSequence();
             return;
         }

@@ -91,6 +91,8 @@ private:
     bool losing_ = false;
     bool broken_ = false;
     bool goldPaid_ = false;
+    // A dog's death was reported during play: no later countdown check turns the level into a win.
+    bool deathReported_ = false;
     SequenceId loseSequence_ = 0;
 };
 

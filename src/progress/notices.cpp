@@ -4,20 +4,23 @@
 
 #include <array>
 
+#include "screens/local_texts.h"
+
 namespace pv {
 
 namespace {
 
-// Language numbers outside 0 to 10 get the text of language 0.
-std::string_view Pick(const std::array<std::string_view, 11>& texts, int language) {
+// A language without its own text (a number out of range, or one added later) gets that of language 0.
+std::string_view Pick(const std::array<std::string_view, kLanguageCount>& texts, int language) {
     if (language < 0 || language >= static_cast<int>(texts.size())) language = 0;
-    return texts[static_cast<size_t>(language)];
+    std::string_view text = texts[static_cast<size_t>(language)];
+    return text.empty() ? texts[0] : text;
 }
 
 }  // namespace
 
 std::string_view SaveFailedText(int language) {
-    static constexpr std::array<std::string_view, 11> kTexts = {
+    static constexpr std::array<std::string_view, kLanguageCount> kTexts = {
         "进度无法保存，退出游戏后将会丢失。",
         "Không thể lưu tiến độ. Tiến độ sẽ mất khi bạn thoát trò chơi.",
         "進行状況を保存できません。ゲームを終了すると失われます。",
@@ -34,7 +37,7 @@ std::string_view SaveFailedText(int language) {
 }
 
 std::string_view LevelBrokenText(int language) {
-    static constexpr std::array<std::string_view, 11> kTexts = {
+    static constexpr std::array<std::string_view, kLanguageCount> kTexts = {
         "这一关无法加载，请选择其他关卡。",
         "Không thể tải màn chơi này. Hãy chọn màn khác.",
         "このステージを読み込めません。別のステージを選んでください。",

@@ -5,7 +5,7 @@
 
 namespace pv {
 
-// Language numbers outside 0 to 10 get the text of language 0.
+// A language without its own text gets that of language 0.
 // Progress cannot be saved (it is kept for this run only).
 std::string_view SaveFailedText(int language);
 // The level's data is broken; the player is taken back to the map.

@@ -530,11 +530,6 @@ void PrefManager::LoadData() {
             for (int m = 1; m <= static_cast<int>(Maps.size()) / 10; ++m)
                 MapStars[m] = std::vector<int>(10, 3);
             AddGold(99999);
-            for (const SkinData& b : skins) {
-                SkinData r = b;
-                r.status = r.id == std::to_string(skinDefaultData) ? ESkinStatus::Used : ESkinStatus::Unlock;
-                skinData.push_back(r);
-            }
         } else {
             UnlockNewMap(0);
         }
@@ -550,7 +545,7 @@ void PrefManager::LoadData() {
             HardMapStars.assign(HardMaps.size(), 1);
         } else if (MapStars.size() > 2) {
             int p = PassedLevels();
-            LogError(Format("hard Level:{}:{}", p, p / 20));
+            LogInfo(Format("hard Level:{}:{}", p, p / 20));
             for (int k = 1; k <= p / 20; ++k)
                 if (HardMapStars.empty() || static_cast<int>(HardMapStars.size()) / 5 < k)
                     UnlockNewHardMap(k);
@@ -564,9 +559,10 @@ void PrefManager::LoadData() {
         BossMapStars.clear();
         if (hackFullMap) {
             BossMapStars.assign(BossMaps.size(), 1);
+            SaveBossMapStar();
         } else if (MapStars.size() > 2) {
             int p = PassedLevels();
-            LogError(Format("boss Level:{}:{}", p, p / 28));
+            LogInfo(Format("boss Level:{}:{}", p, p / 28));
             for (int k = 1; k <= p / 28; ++k)
                 if (BossMapStars.empty() || static_cast<int>(BossMapStars.size()) / 5 < k)
                     UnlockNewBossMap(k);

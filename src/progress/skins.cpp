@@ -50,10 +50,15 @@ bool PrefManager::CanBuySkin(int price) {
 void PrefManager::LoadSkinData() {
     nlohmann::json records;
     if (ReadStoredJson("SkinData", ValidSkinRecords, records).empty()) {
+        // A profile made from scratch with the developer switch owns every skin.
         skinData = skins;
         std::string wanted = std::to_string(skinDefaultData);
-        for (auto& r : skinData)
-            if (r.id == wanted) r.status = ESkinStatus::Used;
+        for (auto& r : skinData) {
+            if (r.id == wanted)
+                r.status = ESkinStatus::Used;
+            else if (hackFullMap)
+                r.status = ESkinStatus::Unlock;
+        }
         return;
     }
     skinData.clear();
@@ -87,8 +92,10 @@ bool PrefManager::BuySkin(SkinData& skin) {
         skinPreview = 0;
         timePreview = 0;
     }
+    // Owned means unlocked or worn: a worn skin charged again would also lose its worn mark.
     for (auto& r : skinData)
-        if (r.id == skin.id && r.status == ESkinStatus::Unlock) return false;
+        if (r.id == skin.id && (r.status == ESkinStatus::Unlock || r.status == ESkinStatus::Used))
+            return false;
     if (CurrentGold() < skin.price) {
         ShowToast("没有足够金币购买这个造型!");
         return false;

@@ -41,40 +41,27 @@ BrokenRun PlayBrokenLevel(const fs::path& data, const std::string* level1) {
     fs::path file = data / "levels" / "normal" / "001.json";
     fs::remove(file);
     if (level1) std::ofstream(file, std::ios::binary) << *level1;
-    fs::path save = data.parent_path() / "save";
-    fs::remove_all(save);
-    fs::create_directories(save);
-    PlatformConfig config;
-    config.headless = true;
-    config.dataDir = data;
-    config.saveDir = save;
+    LevelRunOptions options;
+    options.dataDir = data;
+    options.until = "";
+    // Long enough for a countdown that should never start to have run out, had the level been played.
+    options.maxSeconds = 10;
+    options.keepLines = true;
     BrokenRun run;
-    std::string error;
-    auto world = CreateGameWorld(config, error);
-    if (!world) return run;
-    world->events().AddListener([&](const std::string& kind, const EventLog::Fields& line) {
+    options.eachFrame = [&](World& w) {
+        Store& s = w.GetModule<StoreModule>()->store();
+        run.stars = s.GetString("LevelStar");
+        run.gold = s.GetInt("Gold", -1);
+        if (PrefManager::pref) run.toasts = PrefManager::pref->toasts;
+    };
+    LevelRunResult result = RunLevel(options, nlohmann::json{{"steps", nlohmann::json::array()}});
+    for (const auto& line : result.lines) {
+        std::string kind = line.value("kind", "");
         if (kind == "level_error") run.levelError = true;
         if (kind == "level_result" && line.value("won", false)) run.won = true;
         if (kind == "scene_loaded" && run.levelError && line.value("name", "") == "LoadingScene")
             run.backOnTheMap = true;
-    });
-    if (!world->LoadSceneNow("Start")) return run;
-    bool requested = false;
-    while (world->time().unscaledTime < 12 && !run.backOnTheMap) {
-        if (!requested && PrefManager::pref && world->sceneName() == "LoadingScene") {
-            PrefManager::pref->SetSelectedLevel(1, ModePlay::Normal);
-            world->LoadScene("GamePlay");
-            requested = true;
-        }
-        world->Step(1.0 / 60);
     }
-    // Let a countdown that should never start run out, had the level been played.
-    for (int i = 0; i < 60 * 8 && PrefManager::pref; ++i)
-        world->Step(1.0 / 60);
-    if (PrefManager::pref) run.toasts = PrefManager::pref->toasts;
-    Store& s = world->GetModule<StoreModule>()->store();
-    run.stars = s.GetString("LevelStar");
-    run.gold = s.GetInt("Gold", -1);
     return run;
 }
 

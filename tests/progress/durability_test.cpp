@@ -69,6 +69,7 @@ std::pair<int, bool> Finish(Child c) {
 // Plays levels 1.. in order, each win one write of its stars, gold and next level, and reports the level
 // once the write has answered true.
 void PlayAndReport(const fs::path& file, int reportFd) {
+    SetLogLevel("off");
     World world{3};
     world.AddModule<DeviceModule>(world, true, nlohmann::json{{"date", "2024-03-05"}});
     std::string error;

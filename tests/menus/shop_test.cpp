@@ -189,14 +189,14 @@ TEST(SkinShop, TheLevelAndTheMenuOpenTheSameTiles) {
     run.StepUntil(
         [&] { return run.world->sceneName() == "GamePlay" && !run.pref().loadingPop->activeSelf(); }, 3);
     ASSERT_TRUE(UIController::uicon);
-    ASSERT_TRUE(run.Tap("Canvas/Top/Shop"));
+    ASSERT_TRUE(run.Tap("Canvas/Safe/Top/Shop"));
     run.Step();
     ASSERT_TRUE(run.At(kShop)->activeSelf());
     EXPECT_EQ(shop.Tile("2")->gameObject(), tile2);
     EXPECT_EQ(run.At(kTiles)->children().size(), 14u);
     ASSERT_TRUE(run.Tap(shop.Tile("2")->btnSkinPrice->gameObject()));
     EXPECT_EQ(run.pref().CurrentGold(), 200);
-    EXPECT_EQ(run.Get<Label>("Canvas/Top/Gold/Text")->text, "x200");
+    EXPECT_EQ(run.Get<Label>("Canvas/Safe/Top/Gold/Text")->text, "x200");
 
     // Home with the shop still open: the scene load closes it.
     run.pref().StartSequence(run.pref().LoadSlider(0, false, false, false, false));

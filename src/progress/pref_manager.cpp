@@ -26,6 +26,7 @@ constexpr const char* kLevelHardStar = "LevelHardStar";
 constexpr const char* kLevelBossStar = "LevelBossStar";
 
 constexpr float kSaveRetrySeconds = 1.0f;
+constexpr float kSaveRetryMaxSeconds = 30.0f;
 
 std::string Join(const std::vector<std::string>& keys) {
     std::string out;
@@ -134,8 +135,11 @@ std::vector<std::string> CheckedLevelSet(const std::vector<std::string>& files, 
     }
     size_t whole = (byNumber.size() + groupSize - 1) / groupSize * groupSize;
     if (whole != byNumber.size()) {
-        problem(Format("{} levels, but maps hold {} each: levels {} to {} have no file and cannot be played",
-                       byNumber.size(), groupSize, byNumber.size() + 1, whole));
+        std::string range = whole == byNumber.size() + 1
+                                ? Format("level {} has", whole)
+                                : Format("levels {} to {} have", byNumber.size() + 1, whole);
+        problem(Format("{} levels, but maps hold {} each: {} no file and cannot be played", byNumber.size(),
+                       groupSize, range));
         byNumber.resize(whole);
     }
     return byNumber;
@@ -225,7 +229,11 @@ void PrefManager::OnEnable() {
 }
 
 void PrefManager::OnDestroy() {
-    if (primary_) store().SetFailureListener(nullptr);
+    if (primary_) {
+        // The app is ending: one last try for what could not be saved.
+        if (store().HasUnsaved() && store().Flush()) LogInfo("profile: the unsaved changes are saved now");
+        store().SetFailureListener(nullptr);
+    }
     if (pref == this) pref = nullptr;
 }
 
@@ -233,11 +241,16 @@ void PrefManager::Update() {
     if (!primary_ || !store().HasUnsaved()) return;
     // Real time: a paused game still gets its progress onto the disk once the disk takes it again.
     retryClock_ += world().time().unscaledDeltaTime;
-    if (retryClock_ < kSaveRetrySeconds) return;
+    if (retryClock_ < retryAfter_) return;
     retryClock_ = 0;
-    if (!store().Flush()) return;
+    if (!store().Flush()) {
+        // Each try may wait briefly on a lock; a disk that stays full is asked less and less often.
+        retryAfter_ = std::min(retryAfter_ * 2, kSaveRetryMaxSeconds);
+        return;
+    }
     LogInfo("profile: the changes that could not be saved are saved now");
     unsavedReported_.clear();
+    retryAfter_ = kSaveRetrySeconds;
 }
 
 void PrefManager::OnSaveFailed(const std::vector<std::string>& keys, const std::string& why) {
@@ -256,6 +269,8 @@ void PrefManager::OnSaveFailed(const std::vector<std::string>& keys, const std::
 
 void PrefManager::OnApplicationPause(bool paused) {
     if (!primary_) return;
+    // A paused app may be ended without notice: try now what could not be saved.
+    if (paused && store().HasUnsaved() && store().Flush()) unsavedReported_.clear();
     world().time().timeScale = paused ? 0.0f : 1.0f;
     svc::PauseAudio(world(), paused);
 }
@@ -496,6 +511,8 @@ std::string PrefManager::ReadStoredJson(const std::string& key, bool (*valid)(co
 
 void PrefManager::LoadData() {
     Store& s = store();
+    // What the start writes (a new profile, rebuilt lists, the write-back) goes to disk as one change.
+    StoreBatch batch(s);
     // 1. New profile.
     if (!s.HasKey(PlayerData)) {
         s.SetString(PlayerData, VersionApp);
@@ -578,6 +595,7 @@ void PrefManager::LoadData() {
     SaveMapStar();
     SaveHardMapStar();
     SaveSkinData();
+    batch.Commit();
     CheckIfCanBuyAnything();
 }
 

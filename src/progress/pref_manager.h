@@ -193,6 +193,7 @@ private:
     std::set<std::string> unsavedReported_;
     bool saveNoticeShown_ = false;
     float retryClock_ = 0;
+    float retryAfter_ = 1.0f;
     std::unique_ptr<Store> fallbackStore_;
     bool primary_ = false;
 };

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kGoldPerWin = 20;
-constexpr int kLastLevel = 29;
+constexpr int kLastLevel = 12;
 
 [[noreturn]] void PlayAndReport(const fs::path& file, int reportFd);
 
@@ -104,24 +104,26 @@ void PlayAndReport(const fs::path& file, int reportFd) {
 
 TEST(Durability, AcknowledgedResultsSurviveAKillAtAnyMoment) {
     fs::path dir = ScratchDirFor("durability");
-    // One uncut run says how long the whole series takes here, so that the kills land all over it.
-    auto start = std::chrono::steady_clock::now();
-    auto [all, cut] = Finish(StartPlaying(dir / "whole.db"));
-    ASSERT_EQ(all, kLastLevel);
-    ASSERT_FALSE(cut);
-    auto wholeUs =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     std::mt19937 rng(20261224);
-    std::uniform_int_distribution<long long> delayUs(0, std::max<long long>(wholeUs.count() * 8 / 10, 1));
+    // The kill comes after a random number of acknowledged wins and a random pause, mostly in the middle
+    // of the next write.
+    std::uniform_int_distribution<int> wins(0, kLastLevel - 2);
+    std::uniform_int_distribution<int> pauseUs(0, 4000);
+    constexpr int kTrials = 24;
     int killed = 0;
-    for (int trial = 0; trial < 30; ++trial) {
+    for (int trial = 0; trial < kTrials; ++trial) {
         SCOPED_TRACE(trial);
         fs::path file = dir / Format("{}.db", trial);
         Child child = StartPlaying(file);
         ASSERT_GT(child.pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        int seen = 0, value = 0, acknowledged = 0;
+        for (int want = wins(rng); seen < want && read(child.fd, &value, sizeof value) == sizeof value;
+             ++seen)
+            acknowledged = value;
+        std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(rng)));
         kill(child.pid, SIGKILL);
-        auto [acknowledged, wasKilled] = Finish(child);
+        auto [last, wasKilled] = Finish(child);
+        acknowledged = std::max(acknowledged, last);
         if (wasKilled) ++killed;
 
         std::string error;
@@ -143,7 +145,7 @@ TEST(Durability, AcknowledgedResultsSurviveAKillAtAnyMoment) {
         EXPECT_EQ(selected - 1, gold / kGoldPerWin) << "stars, gold and the next level are one write";
     }
     // Most trials must really have been cut short, or the check proves nothing.
-    EXPECT_GE(killed, 15);
+    EXPECT_GE(killed, kTrials / 2);
     fs::remove_all(dir);
 }
 

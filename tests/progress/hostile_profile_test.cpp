@@ -50,6 +50,23 @@ TEST(ProfileSaveFailure, ProgressStaysInMemoryThePlayerIsToldOnceAndARetrySavesI
     EXPECT_EQ(p->CurrentGold(), 20);
 }
 
+TEST(ProfileSaveFailure, QuittingTriesOnceMoreAndAPausedAppToo) {
+    for (bool pause : {false, true}) {
+        ProfileWorld pw;
+        PrefManager* p = pw.Start();
+        Memory(pw).SetFailing("locked");
+        p->AddGold(20);
+        Memory(pw).SetFailing("");
+        ASSERT_TRUE(pw.store->HasUnsaved());
+        if (pause) {
+            p->OnApplicationPause(true);
+        } else {
+            pw.Quit();
+        }
+        EXPECT_FALSE(pw.store->HasUnsaved()) << (pause ? "pause" : "quit");
+    }
+}
+
 TEST(ProfileHostileValues, GoldSaturatesAndNeverGoesBelowZero) {
     struct Case {
         int stored, added, expected;

@@ -7,7 +7,9 @@
 
 #include <cstdio>
 
+#include "app/attempts.h"
 #include "app/bootstrap.h"
+#include "app/trials.h"
 #include "level_play.h"
 #include "platform/render/render_module.h"
 
@@ -32,6 +34,42 @@ void BM_LevelAttempt(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LevelAttempt)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The solver's rate: attempts per second on one core, each a trial of a stroke played from the level's
+// snapshot just before the stroke and stopped at a certain verdict. The strokes are a fixed spread of lids,
+// roofs and walls around the dogs, some winning, most losing, as in a search.
+void BM_SnapshotAttempts(benchmark::State& state) {
+    pv::LevelRunOptions options;
+    options.level.level = kLevel;
+    options.dataDir = PV_DATA_DIR;
+    pv::SnapshotAttempts attempts(options, 0.6);
+    std::vector<pv::Script> strokes;
+    for (int i = 0; i < 8; ++i) {
+        float x = -3.0f + 0.8f * static_cast<float>(i), y = -3.4f - 0.1f * static_cast<float>(i % 3);
+        std::vector<pv::Vec2> points = i % 3 == 0   ? std::vector<pv::Vec2>{{x - 1.2f, y}, {x + 1.2f, y}}
+                                       : i % 3 == 1 ? std::vector<pv::Vec2>{{x - 1.5f, -5.9f}, {x, y}, {x + 1.5f, -5.9f}}
+                                                    : std::vector<pv::Vec2>{{x, -5.9f}, {x, y}};
+        double length = pv::PolylineLength(points);
+        pv::Script script;
+        std::string error;
+        pv::ParseScript(pv::StrokeScript(points, 0.6, pv::StrokeDuration(length)), script, error);
+        strokes.push_back(script);
+    }
+    // One seed per batch, as the solver batches them: the snapshot is built once per seed.
+    int wins = 0, played = 0;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        for (const pv::Script& s : strokes) {
+            pv::AttemptResult r = attempts.Play(seed, s);
+            wins += r.won;
+            ++played;
+        }
+        ++seed;
+    }
+    state.counters["attempts_per_s"] = benchmark::Counter(static_cast<double>(played), benchmark::Counter::kIsRate);
+    state.counters["won_share"] = played ? static_cast<double>(wins) / played : 0;
+}
+BENCHMARK(BM_SnapshotAttempts)->Unit(benchmark::kMillisecond)->Iterations(6)->UseRealTime();
 
 // Six seconds in, the line has fallen and the bees are out.
 void BM_LevelFrame(benchmark::State& state) {

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "app/profile_tool.h"
 #include "app/runner.h"
+#include "app/solve.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 
@@ -101,10 +103,29 @@ int RunApp(int argc, char** argv) {
     profileCmd->add_option("--profile", subProfileDir, "Folder of the player's save data");
     profileCmd->prefix_command();
 
+    auto* solveCmd = app.add_subcommand(
+        "solve", "Search a level for the shortest line that wins robustly; print it as a --script");
+    SolveOptions solve;
+    std::string solveLogLevel = "off";
+    solveCmd->add_option("level", solve.level, "The level: normal:N, hard:N or boss:N")->required();
+    solveCmd->add_option("--budget", solve.budget, "Seconds to search (default 60)");
+    solveCmd->add_option("--jobs", solve.jobs, "Worker processes (default: the machine's cores)")
+        ->check(CLI::PositiveNumber);
+    solveCmd->add_option("--seed", solve.seed, "Seed of the search's own choices (default 1)");
+    solveCmd->add_flag("--difficulty", solve.difficulty,
+                       "Measure how forgiving the level is: the share of sampled strokes that win and which "
+                       "naive shapes win");
+    solveCmd->add_option("--data", dataDir, "Folder of the game data (default: found next to the program)");
+    solveCmd->add_option("--log-level", solveLogLevel, "Debug log level of the played attempts (default off)")
+        ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        int code = app.exit(e);
+        // The solver's callers (scripts, other tools) read 2 as "bad input", whatever the parser's own code.
+        bool solving = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::string(a) == "solve"; });
+        return solving && code != 0 ? 2 : code;
     }
 
     SetLogLevel(logLevel);
@@ -115,6 +136,12 @@ int RunApp(int argc, char** argv) {
         std::string dir = !subProfileDir.empty() ? subProfileDir : profileDir;
         return RunProfileTool(dir.empty() ? DefaultSaveDir() : std::filesystem::path(dir), profileArgs,
                               std::cout, std::cerr);
+    }
+
+    if (*solveCmd) {
+        SetLogLevel(solveLogLevel);
+        solve.dataDir = dataDir;
+        return RunSolve(solve, std::cout, std::cerr);
     }
 
     if (!size.empty()) {

@@ -48,7 +48,9 @@ std::unique_ptr<World> CreateGameWorld(const PlatformConfig& config, std::string
     world->deterministic = config.headless;
     RegisterAllTypes(world->types());
     world->AddModule<DataModule>(*world, config.dataDir);
-    auto store = OpenSqliteStore((config.saveDir / kProfileFileName).string(), error);
+    // No save folder: a fresh profile that lives as long as the world (level runs, the solver).
+    auto store = config.saveDir.empty() ? MakeMemoryStore()
+                                        : OpenSqliteStore((config.saveDir / kProfileFileName).string(), error);
     if (!store) return nullptr;
     world->AddModule<StoreModule>(std::move(store));
     // Order matters: the frame hooks run in this order (input first, physics on fixed steps, tweens and

@@ -11,6 +11,7 @@ namespace pv {
 
 void RegisterAllTypes(TypeRegistry& types);
 // Null with `error` set when the world cannot be made (for example, no save folder can be created).
+// An empty save folder keeps the profile in memory and writes nothing to disk.
 std::unique_ptr<World> CreateGameWorld(const PlatformConfig& config, std::string& error);
 
 }  // namespace pv

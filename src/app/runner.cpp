@@ -7,6 +7,7 @@
 
 #include "app/bootstrap.h"
 #include "app/bridge.h"
+#include "app/level_run.h"
 #include "app/script.h"
 #include "app/start_level.h"
 #include "platform/core/log.h"
@@ -14,8 +15,35 @@
 namespace pv {
 
 namespace {
-constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr double kDefaultHeadlessLimit = 600.0;
+
+// A headless run straight into a level is a level run: the same entry the tests and the solver use.
+int RunHeadlessLevel(const PlatformConfig& config, const RunOptions& options, Script script,
+                     const StartLevelRequest& request) {
+    LevelRunOptions run;
+    run.level = request;
+    run.seed = config.seed;
+    run.dataDir = config.dataDir;
+    run.saveDir = config.saveDir;
+    run.settings = config.settings;
+    run.until = options.until;
+    run.maxSeconds = options.maxSeconds > 0 ? options.maxSeconds : kDefaultHeadlessLimit;
+    run.sink = &std::cout;
+    LevelSession session(run, std::move(script));
+    LogInfo(Format("run seed {}", config.seed));
+    if (!session.Begin()) {
+        std::cerr << "pelvoran: " << session.result().error << "\n";
+        return 1;
+    }
+    while (!session.Done())
+        session.Frame();
+    std::string error;
+    if (!config.screenshotPath.empty() && !SaveRunScreenshot(session.world(), config.screenshotPath, error)) {
+        LogError("screenshot: " + error);
+        return 1;
+    }
+    return 0;
+}
 }  // namespace
 
 int RunGame(const PlatformConfig& config, const RunOptions& options) {
@@ -30,6 +58,9 @@ int RunGame(const PlatformConfig& config, const RunOptions& options) {
         std::cerr << "pelvoran: " << error << "\n";
         return 2;
     }
+
+    if (config.headless && !options.startLevel.empty() && options.scene.empty())
+        return RunHeadlessLevel(config, options, std::move(script), startLevel);
 
     auto world = CreateGameWorld(config, error);
     if (!world) {

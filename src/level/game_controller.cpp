@@ -2,6 +2,7 @@
 #include "level/game_controller.h"
 
 #include "actors/bees/bee_controller.h"
+#include "actors/bees/bee_controller2.h"
 #include "actors/dog/change_dog_face.h"
 #include "actors/dog/dog_controller.h"
 #include "actors/hazards/hazards.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "actors/bees/bee_controller.h"
+#include "actors/bees/bee_controller2.h"
 #include "actors/dog/dog_controller.h"
 #include "drawing/drawing_manager.h"
 #include "level/game_controller.h"

@@ -85,8 +85,10 @@ bool PrefManager::BuySkin(SkinData& skin) {
         skinPreview = 0;
         timePreview = 0;
     }
+    // Owned means unlocked or worn: a worn skin charged again would also lose its worn mark.
     for (auto& r : skinData)
-        if (r.id == skin.id && r.status == ESkinStatus::Unlock) return false;
+        if (r.id == skin.id && (r.status == ESkinStatus::Unlock || r.status == ESkinStatus::Used))
+            return false;
     if (CurrentGold() < skin.price) {
         ShowToast("没有足够金币购买这个造型!");
         return false;

@@ -182,6 +182,40 @@ TEST(EndToEnd, LosingLevelOneReloadsItAndStartsItAgain) {
     fs::remove_all(dir);
 }
 
+TEST(EndToEnd, BuyingTheFirstLockedSkinFromTheMenuShop) {
+    fs::path dir = TempDir("shop");
+    fs::path profile = dir / "profile";
+    int status = 0;
+    RunPelvoran("profile --profile " + profile.string() + " set Gold --int 250", status);
+    ASSERT_EQ(status, 0);
+    std::string out = RunPelvoran("--headless --max-seconds 4 --profile " + profile.string() + " --script " +
+                                      (kData / "scripts" / "menu_buy_skin.json").string(),
+                                  status);
+    ASSERT_EQ(status, 0) << out;
+    std::string why;
+    ASSERT_FALSE(InOrder(Lines(out),
+                         {{"scene_loaded", {{"name", "LoadingScene"}}},
+                          {"sound", {{"clip", "Button_Click_Kimu"}}},
+                          {"sound", {{"clip", "Buy"}}},
+                          {"sound", {{"clip", "Button_Click_Kimu"}}}},
+                         why)
+                     .empty())
+        << why << "\n"
+        << out;
+
+    json dump =
+        json::parse(RunPelvoran("profile --profile " + profile.string() + " dump", status), nullptr, false);
+    ASSERT_EQ(status, 0);
+    json skins = json::parse(dump["SkinData"]["value"].get<std::string>(), nullptr, false);
+    json builtIn = ReadJson(kData / "skins.json");
+    ASSERT_TRUE(skins.is_array() && skins.size() == builtIn.size()) << dump["SkinData"];
+    EXPECT_EQ(dump["Gold"]["value"], 250 - builtIn[1]["price"].get<int>());
+    // The new skin is worn, the default one kept, every other skin still for sale.
+    for (size_t i = 0; i < skins.size(); ++i)
+        EXPECT_EQ(skins[i]["status"], i == 0 ? 2 : i == 1 ? 1 : 3) << skins[i];
+    fs::remove_all(dir);
+}
+
 // The same run in-process, to read what the map list shows once the player is back.
 TEST(EndToEnd, MapTileLabelCountsTheNewStars) {
     fs::path dir = TempDir("tile");

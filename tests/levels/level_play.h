@@ -1,5 +1,4 @@
-// Plays one normal level in-process the way the headless runner does: the first scene, the level selected,
-// the level scene loaded, a script fed through the same input steps, until the level's result.
+// Plays one normal level in-process through the entry the headless runner's --start-level uses.
 #pragma once
 
 #include <cstdio>
@@ -11,11 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/bootstrap.h"
-#include "app/bridge.h"
-#include "app/script.h"
-#include "level/game_controller.h"
-#include "platform/data/data_module.h"
+#include "app/level_run.h"
 #include "progress/pref_manager.h"
 
 namespace pv::test {
@@ -30,78 +25,48 @@ struct Outcome {
     std::string error;
 };
 
-// Plays level `level` with `script` (the --script format) under `seed`; stops `tail` seconds after the
-// result, or at `maxSeconds` of frame clock.
-inline Outcome PlayLevel(int level, const nlohmann::json& scriptJson, uint64_t seed, double tail = 0,
-                         double maxSeconds = 30, const std::function<void(World&)>& eachFrame = {}) {
+// Plays level `level` of `mode` with `script` (the --script format) under `seed` through the game's one
+// level entry; stops `tail` seconds after the result, or at `maxSeconds` of frame clock.
+inline Outcome PlayLevelOf(ModePlay mode, int level, const nlohmann::json& scriptJson, uint64_t seed,
+                           double tail = 0, double maxSeconds = 30,
+                           const std::function<void(World&)>& eachFrame = {}) {
+    LevelRunOptions options;
+    options.level.mode = static_cast<int>(mode);
+    options.level.level = level;
+    options.seed = seed;
+    options.dataDir = PV_DATA_DIR;
+    options.tail = tail;
+    options.maxSeconds = maxSeconds;
+    options.keepLines = true;
+    options.eachFrame = eachFrame;
+    LevelRunResult run = RunLevel(options, scriptJson);
     Outcome out;
-    Script script;
-    constexpr double kFrame = 1.0 / 60;
-    if (!ParseScript(scriptJson, script, out.error, kFrame)) return out;
-    static int serial = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("pv_levels_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    PlatformConfig config;
-    config.headless = true;
-    config.seed = seed;
-    config.dataDir = PV_DATA_DIR;
-    config.saveDir = dir;
-    auto world = CreateGameWorld(config, out.error);
-    if (!world) return out;
-
-    double origin = -1;
-    double resultAt = -1;
+    out.result = run.result;
+    out.won = run.won;
+    out.stars = run.stars;
+    out.length = run.length;
+    out.error = run.error;
     bool inLevel = false;
-    world->events().AddListener([&](const std::string& kind, const EventLog::Fields& line) {
-        if (origin < 0 && EventMatches(script.after, kind, line)) origin = world->time().unscaledTime;
+    for (const auto& line : run.lines) {
+        std::string kind = line.value("kind", "");
         if (kind == "scene_loaded" && line.value("name", "") == "GamePlay") inLevel = true;
         if (kind == "scene_loaded" && inLevel) out.scenes.push_back(line.value("name", ""));
         if (kind == "analytics") out.tracked.push_back(line.value("name", ""));
-        if (kind == "level_result" && !out.result) {
-            out.result = true;
-            out.won = line.value("won", false);
-            out.stars = line.value("stars", 0);
-            out.length = line.value("length", 0.0);
-            resultAt = world->time().unscaledTime;
-        }
-    });
-    if (!world->LoadSceneNow("Start")) {
-        out.error = "no first scene";
-        return out;
     }
-    bool requested = false;
-    size_t next = 0;
-    while (world->time().unscaledTime < maxSeconds) {
-        double now = world->time().unscaledTime;
-        if (!requested && PrefManager::pref && world->sceneName() == "LoadingScene") {
-            PrefManager::pref->CurrentMode = ModePlay::Normal;
-            PrefManager::pref->SetSelectedLevel(level, ModePlay::Normal);
-            world->LoadScene("GamePlay");
-            requested = true;
-        }
-        while (origin >= 0 && next < script.steps.size() && script.steps[next].at + origin <= now + 1e-9) {
-            std::string e;
-            if (!ApplyScriptStep(*world, script.steps[next], e)) out.error = e;
-            ++next;
-        }
-        world->Step(kFrame);
-        if (eachFrame) eachFrame(*world);
-        if (resultAt >= 0 && world->time().unscaledTime >= resultAt + tail) break;
-    }
-    world.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     return out;
 }
 
-// The level file's JSON (with its proofs).
-inline nlohmann::json LevelFile(int level) {
+// Plays normal level `level`.
+inline Outcome PlayLevel(int level, const nlohmann::json& scriptJson, uint64_t seed, double tail = 0,
+                         double maxSeconds = 30, const std::function<void(World&)>& eachFrame = {}) {
+    return PlayLevelOf(ModePlay::Normal, level, scriptJson, seed, tail, maxSeconds, eachFrame);
+}
+
+// The level file's JSON (with its proofs), from the folder of its mode.
+inline nlohmann::json LevelFile(int level, const std::string& folder = "normal") {
     char name[32];
     std::snprintf(name, sizeof name, "%03d", level);
-    std::ifstream in(std::filesystem::path(PV_DATA_DIR) / "levels" / "normal" /
-                     (std::string(name) + ".json"));
+    std::ifstream in(std::filesystem::path(PV_DATA_DIR) / "levels" / folder / (std::string(name) + ".json"));
     return nlohmann::json::parse(in, nullptr, false);
 }
 

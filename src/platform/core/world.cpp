@@ -431,6 +431,9 @@ void World::SwitchTo(const std::string& name, LoadedScene& scene) {
         pendingStarts_.end());
     sceneName_ = name;
     sceneSettings_ = scene.settings;
+    // A scene's first fixed step comes at the same point of its frames however long the frames before the
+    // load ran, so one script plays one way whichever path led into the scene.
+    time_.fixedAccumulator = 0;
     for (auto& m : modules_)
         m->OnSceneLoaded(sceneSettings_);
     std::vector<Object*> fresh;

@@ -1,0 +1,60 @@
+// `pelvoran solve`: a short search on the first level finds a line that replays as a win, and bad input
+// ends with exit code 2 before anything is played.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+
+#include "app/trials.h"
+#include "level_play.h"
+
+namespace pv::test {
+namespace {
+
+struct Ran {
+    int code = -1;
+    std::string out;
+};
+
+Ran RunBinary(const std::string& args) {
+    std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + PV_BINARY +
+                          "' solve " + args + " --data '" + PV_DATA_DIR + "' 2>/dev/null";
+    Ran ran;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return ran;
+    std::array<char, 4096> buffer;
+    while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        ran.out.append(buffer.data(), n);
+    int status = ::pclose(pipe);
+    ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ran;
+}
+
+TEST(Solve, FindsALineThatReplaysAsAWin) {
+    Ran ran = RunBinary("normal:1 --budget 4 --jobs 2 --seed 3");
+    ASSERT_EQ(ran.code, 0) << ran.out;
+    nlohmann::json script = nlohmann::json::parse(ran.out, nullptr, false);
+    ASSERT_TRUE(script.is_object()) << ran.out;
+    int wins = 0;
+    for (int k : {61, 62, 63, 64}) {
+        Trial trial = TrialNumber(k);
+        Outcome o = PlayLevel(1, ApplyTrial(script, trial), trial.seed);
+        EXPECT_TRUE(o.error.empty()) << o.error;
+        wins += o.won;
+    }
+    EXPECT_GE(wins, 3) << "a robust line wins trials it was never searched on: " << ran.out;
+}
+
+TEST(Solve, BadInputEndsWithCodeTwo) {
+    for (const char* args : {"normal:0", "normal:999", "sideways:1", "normal:x", "normal:1 --budget 0",
+                             "normal:1 --jobs 0", "normal:1 --no-such-option"}) {
+        Ran ran = RunBinary(args);
+        EXPECT_EQ(ran.code, 2) << args;
+        EXPECT_TRUE(ran.out.empty()) << args << ": " << ran.out;
+    }
+}
+
+}  // namespace
+}  // namespace pv::test

@@ -676,6 +676,8 @@ Task PrefManager::LoadSlider(int scene, bool opengame, bool openMap, bool maxHar
     }
     BackToLevel = openMap;
     std::string target = scene != 0 ? "GamePlay" : "LoadingScene";
+    // The banner belongs to the level screen; over the menu it would cover the buttons.
+    if (scene == 0) svc::ShowBanner(world(), false);
     for (auto& o : listLoading)
         if (o) o->SetActive(false);
     co_await Wait(0.0015);
@@ -717,8 +719,10 @@ bool PrefManager::OnUiMessage(std::string_view method, const nlohmann::json&) {
         DeleteStar();
     else if (method == "DeleteHardStar")
         DeleteHardStar();
-    else if (method == "CloseNoInternet" && noInternetPop)
+    else if (method == "CloseNoInternet" && noInternetPop) {
+        svc::PlaySound(world(), "Button_Click_Kimu", 1, 1.0f);
         noInternetPop->SetActive(false);
+    }
     else
         return false;
     return true;

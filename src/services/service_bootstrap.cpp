@@ -7,6 +7,7 @@
 #include "platform/services/service_clients.h"
 #include "platform/store/store.h"
 #include "progress/pref_manager.h"
+#include "screens/main_menu.h"
 #include "services/wait_for_inters.h"
 
 namespace pv {
@@ -113,6 +114,7 @@ void ServiceBootstrap::ApplyRemoteValues(World& world) {
         if (Store* store = ProfileStore(world)) store->SetString("NewMode", mode);
         if (PrefManager::pref) PrefManager::pref->BossAvailable = mode == "ON";
     }
+    if (MainMenu::main) MainMenu::main->CheckNewMode();
 }
 
 }  // namespace pv

@@ -1,6 +1,8 @@
 # The module graph: the platform first, the game on top, the app last.
 pv_module(pv_core platform/core nlohmann_json::nlohmann_json spdlog::spdlog Threads::Threads)
 target_compile_definitions(pv_core PUBLIC PV_DATA_DIR="${PV_DATA_DIR}")
+set_property(SOURCE "${CMAKE_SOURCE_DIR}/src/platform/core/paths.cpp" APPEND PROPERTY COMPILE_DEFINITIONS
+             PV_DATA_FROM_BIN="${PV_DATA_FROM_BIN}")
 pv_module(pv_data platform/data pv_core)
 pv_module(pv_store platform/store pv_core SQLite::SQLite3)
 pv_module(pv_physics platform/physics pv_data box2d::box2d)
@@ -32,6 +34,9 @@ else()
 endif()
 pv_module(pv_app app pv_game CLI11::CLI11)
 
-# The JSON and standard headers are in almost every file; precompiling them saves much of a clean build.
-target_precompile_headers(pv_core PUBLIC <nlohmann/json.hpp> <string> <vector> <memory> <functional> <map>
+# The JSON and standard headers are in almost every file; precompiling them saves much of a clean build. They
+# are compiled once, in a target of their own, and every other target reuses that one copy (see the root list).
+add_library(pv_pch OBJECT "${CMAKE_SOURCE_DIR}/cmake/pch.cpp")
+target_link_libraries(pv_pch PRIVATE nlohmann_json::nlohmann_json)
+target_precompile_headers(pv_pch PRIVATE <nlohmann/json.hpp> <string> <vector> <memory> <functional> <map>
                           <unordered_map> <algorithm>)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 
@@ -47,6 +48,23 @@ bool ReadSettings(const std::string& path, nlohmann::json& out, std::string& err
     return true;
 }
 
+// "WxH" with both sides between 64 and 8192 pixels.
+bool ParseSize(const std::string& text, int& width, int& height, std::string& error) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) {
+        error = "expected WIDTHxHEIGHT in pixels, e.g. 443x960, not '" + text + "'";
+        return false;
+    }
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) {
+        error = "each side must be 64 to 8192 pixels, not " + text;
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -55,7 +73,7 @@ int RunApp(int argc, char** argv) {
 
     PlatformConfig config;
     RunOptions options;
-    std::string profileDir, settingsPath, dataDir, logFile, logLevel = "info";
+    std::string profileDir, settingsPath, dataDir, logFile, logLevel = "info", size;
     long long seed = -1;
 
     app.add_flag("--headless", config.headless, "Run without a window, at a fixed 1/60 s frame clock");
@@ -71,6 +89,7 @@ int RunApp(int argc, char** argv) {
                    "Go straight into a level: normal:N, hard:N or boss:N");
     app.add_option("--scene", options.scene, "Start with this scene instead of the first scene");
     app.add_option("--screenshot", config.screenshotPath, "When the run ends, save the last frame as a PNG");
+    app.add_option("--size", size, "Window (or headless screen) size in pixels, WxH (default 540x960)");
     app.add_option("--settings", settingsPath, "JSON settings of the stand-in services and devices")
         ->check(CLI::ExistingFile);
     app.add_option("--data", dataDir, "Folder of the game data (default: found next to the program)");
@@ -96,6 +115,12 @@ int RunApp(int argc, char** argv) {
     solveCmd->add_flag("--difficulty", solve.difficulty,
                        "Measure how forgiving the level is: the share of sampled strokes that win and which "
                        "naive shapes win");
+    solveCmd->add_option("--check", solve.check, "Measure this --script on trials instead of searching")
+        ->check(CLI::ExistingFile);
+    solveCmd->add_option("--trials", solve.trials, "With --check: how many trials (default 30)")
+        ->check(CLI::PositiveNumber);
+    solveCmd->add_option("--first-trial", solve.firstTrial, "With --check: the first trial (default 1)")
+        ->check(CLI::PositiveNumber);
     solveCmd->add_option("--data", dataDir, "Folder of the game data (default: found next to the program)");
     solveCmd->add_option("--log-level", solveLogLevel, "Debug log level of the played attempts (default off)")
         ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
@@ -105,7 +130,8 @@ int RunApp(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
         // The solver's callers (scripts, other tools) read 2 as "bad input", whatever the parser's own code.
-        bool solving = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::string(a) == "solve"; });
+        bool solving =
+            std::any_of(argv + 1, argv + argc, [](const char* a) { return std::string(a) == "solve"; });
         return solving && code != 0 ? 2 : code;
     }
 
@@ -125,6 +151,13 @@ int RunApp(int argc, char** argv) {
         return RunSolve(solve, std::cout, std::cerr);
     }
 
+    if (!size.empty()) {
+        std::string error;
+        if (!ParseSize(size, config.windowWidth, config.windowHeight, error)) {
+            std::cerr << "pelvoran: --size: " << error << "\n";
+            return 2;
+        }
+    }
     if (!settingsPath.empty()) {
         std::string error;
         if (!ReadSettings(settingsPath, config.settings, error)) {
@@ -139,6 +172,7 @@ int RunApp(int argc, char** argv) {
                    ? 1u
                    : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     config.dataDir = FindDataDir(dataDir);
+    LogInfo("game data: " + config.dataDir.string());
     config.saveDir = profileDir.empty() ? DefaultSaveDir() : std::filesystem::path(profileDir);
     SetSaveDir(config.saveDir);
     return RunGame(config, options);

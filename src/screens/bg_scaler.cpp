@@ -32,7 +32,9 @@ void BGScaler::CheckScale() {
     curWid = device->screenWidth();
     curHei = device->screenHeight();
     float z = tr ? tr->transform().localScale().z : transform().localScale().z;
-    auto scale = BackgroundFillScale(curWid, curHei, camera->orthographicSize, sp->bounds().size(), z);
+    // The half-height the camera shows on this screen, which is more than authored on a tall phone.
+    float halfHeight = camera->ViewFor(curWid, curHei).orthographicSize;
+    auto scale = BackgroundFillScale(curWid, curHei, halfHeight, sp->bounds().size(), z);
     if (!scale) return;
     transform().SetLocalScale(*scale);
 }

@@ -1,5 +1,6 @@
 // AudioManager over silent audio sources: switches, clip lookup, the assigned-clip rule, volumes, music,
-// the single-instance rule, and the synthesised clips themselves.
+// the single-instance rule; when clips are made (never without a device, the music off the main thread);
+// and the synthesised clips themselves.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -148,6 +149,73 @@ TEST_F(AudioTest, VolumeCarriesToTheNextRequest) {
     EXPECT_FLOAT_EQ(m->audioSound->volume, 1.0f);
     m->PlaySound("missing", 1, 0.2f);  // a missing clip changes nothing
     EXPECT_FLOAT_EQ(m->audioSound->volume, 1.0f);
+}
+
+// A world with the mixer open on SDL's dummy driver (the test environment's), or none when headless.
+struct ClipWorld {
+    World world;
+    AudioModule* audio = nullptr;
+    explicit ClipWorld(bool device) {
+        world.deterministic = true;  // a frame waits for background jobs, so the music lands on a known frame
+        RegisterAudioTypes(world.types());
+        audio = world.AddModule<AudioModule>(world, device);
+    }
+    AudioSource* Source(const std::string& name, bool loop) {
+        auto* s = world.CreateObject(name)->AddComponent<AudioSource>();
+        s->loop = loop;
+        return s;
+    }
+    std::vector<std::string> Made() const {
+        std::vector<std::string> out;
+        for (const auto& [name, clip] : audio->clips())
+            if (!clip->pcm.empty() || clip->chunk) out.push_back(name);
+        return out;
+    }
+};
+
+TEST(AudioClips, NothingIsSynthesisedWithoutADevice) {
+    ClipWorld w(false);
+    ASSERT_FALSE(w.audio->hasDevice());
+    EXPECT_EQ(w.audio->clips().size(), SynthClipNames().size());  // every name resolves for scene data
+    AudioSource* music = w.Source("Music", true);
+    music->clip = w.audio->FindClip("Music");
+    music->Play();
+    AudioSource* fx = w.Source("Sound", false);
+    for (const std::string& name : SynthClipNames())
+        fx->PlayOneShot(w.audio->FindClip(name));
+    w.world.Step(1.0 / 60);
+    EXPECT_TRUE(w.Made().empty());
+    EXPECT_TRUE(music->isPlaying());
+}
+
+TEST(AudioClips, ADeviceMakesOnlyWhatIsPlayedAndTheMusicInTheBackground) {
+    ClipWorld w(true);
+    if (!w.audio->hasDevice()) GTEST_SKIP() << "no audio device (SDL_AUDIODRIVER=dummy gives one)";
+    EXPECT_TRUE(w.Made().empty());
+    AudioSource* music = w.Source("Music", true);
+    music->clip = w.audio->FindClip("Music");
+    music->Play();
+    // Not made on this thread: the source counts as playing and would start when the samples arrive.
+    EXPECT_FALSE(music->clip->chunk);
+    EXPECT_TRUE(music->isPlaying());
+    music->Stop();  // ... but it was stopped before that
+    EXPECT_FALSE(music->isPlaying());
+    AudioSource* fx = w.Source("Sound", false);
+    fx->PlayOneShot(w.audio->FindClip("Done"));
+    EXPECT_EQ(w.Made(), std::vector<std::string>{"Done"});
+
+    w.world.Step(1.0 / 60);
+    EXPECT_EQ(w.Made(), (std::vector<std::string>{"Done", "Music"}));
+    ASSERT_TRUE(music->clip->chunk);
+    EXPECT_FALSE(music->isPlaying());  // the stopped play stays stopped
+    // One copy, in the device's format: stereo frames, longer than eight seconds.
+    const std::vector<int16_t>& pcm = music->clip->pcm;
+    EXPECT_EQ(pcm.size() % 2, 0u);
+    EXPECT_GT(pcm.size(), 2u * 8 * static_cast<size_t>(music->clip->sampleRate));
+    music->Play();
+    EXPECT_TRUE(music->isPlaying());
+    music->Stop();
+    EXPECT_FALSE(music->isPlaying());
 }
 
 TEST(ClipSynth, EveryClipIsShortSoftAndClean) {

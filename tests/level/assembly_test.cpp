@@ -159,7 +159,8 @@ TEST(Assembly, LooseBlocksStayFixedUntilPlayAndFallWithTheirSavedBody) {
     EXPECT_FLOAT_EQ(lw.lcon->blockStats[0].gravity, 0.25f);
     lw.Step(0.5);
     EXPECT_FLOAT_EQ(block->transform().position().y, 2);  // held where the template put it
-    EXPECT_FALSE(level->FindInChildren("Spider")->GetComponent<SpiderController>()->active);
+    EXPECT_FALSE(level->FindInChildren("Spider")->GetComponent<SpiderController>()->moving);
+    EXPECT_EQ(level->FindInChildren("Bomb")->GetComponent<Rigidbody2D>(), nullptr);
 
     lw.DrawLine(5);
     auto* body = block->GetComponent<Rigidbody2D>();
@@ -169,8 +170,8 @@ TEST(Assembly, LooseBlocksStayFixedUntilPlayAndFallWithTheirSavedBody) {
     EXPECT_EQ(body->collisionDetectionMode(), CollisionDetectionMode2D::Continuous);
     ASSERT_NE(hedgehog->GetComponent<Rigidbody2D>(), nullptr);
     EXPECT_FALSE(level->FindInChildren("No Draw")->activeSelf());
-    EXPECT_TRUE(level->FindInChildren("Spider")->GetComponent<SpiderController>()->active);
-    EXPECT_TRUE(level->FindInChildren("Bomb")->GetComponent<BombController>()->falling);
+    EXPECT_TRUE(level->FindInChildren("Spider")->GetComponent<SpiderController>()->moving);
+    EXPECT_NE(level->FindInChildren("Bomb")->GetComponent<Rigidbody2D>(), nullptr);
     lw.Step(0.5);
     EXPECT_LT(block->transform().position().y, 2);
 }

@@ -72,12 +72,12 @@ const std::pair<const char*, TextKey> kRecordLabels[] = {
     {"Canvas/Preview/Panel/Try/Levels", TextKey::fiveLvlTxt},
     {"Canvas/Win/Panel/Collect/Text", TextKey::collectTxt},
     {"Canvas/Collect Star/Panel/Watch/Text", TextKey::collectTxt},
-    {"Canvas/Top/Skip/Text", TextKey::skipTxt},
+    {"Canvas/Safe/Top/Skip/Text", TextKey::skipTxt},
     {"Canvas/Collect Star/Panel/No/Text", TextKey::skipTxt},
-    {"Canvas/Top/Replay/Text", TextKey::retryTxt},
+    {"Canvas/Safe/Top/Replay/Text", TextKey::retryTxt},
     {"Canvas/Preview/Panel/Close/Text", TextKey::noTxt},
 };
-const char* const kLevelLabels[] = {"Canvas/Top/Level", "Canvas/Win/Panel/Level"};
+const char* const kLevelLabels[] = {"Canvas/Safe/Top/Level", "Canvas/Win/Panel/Level"};
 
 // A text no language has to translate: numbers, counts, signs ("x20", "0/30", "X").
 bool LanguageNeutral(const std::string& text) {

@@ -45,15 +45,15 @@ TEST(Screenshot, DemoSceneWritesA540x960Png) {
     SDL_FreeSurface(png);
 }
 
-TEST(Screenshot, WindowOfAnotherShapeStillGives540x960) {
+TEST(Screenshot, TakesTheShapeOfTheScreen) {
     RenderWorld rw;
-    rw.render->SetScreenSize(1000, 1000);
+    rw.render->SetScreenSize(443, 960);
     std::string error;
     auto path = TempPng("square_window");
     ASSERT_TRUE(SaveScreenshot(*rw.world, path.string(), error)) << error;
     SDL_Surface* png = IMG_Load(path.string().c_str());
     ASSERT_NE(png, nullptr);
-    EXPECT_EQ(png->w, 540);
+    EXPECT_EQ(png->w, 443);
     EXPECT_EQ(png->h, 960);
     SDL_FreeSurface(png);
 }

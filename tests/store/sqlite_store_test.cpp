@@ -40,6 +40,11 @@ std::string IntegrityOf(const fs::path& file) {
     return verdict;
 }
 
+// Formatted rather than concatenated: GCC 12 at -O3 warns falsely on `"r" + std::to_string(...) + ...`.
+std::string KeyOf(int round, int i) {
+    return Format("r{}-{}", round, i);
+}
+
 std::vector<fs::path> AsideFiles(const fs::path& dir) {
     static const std::regex name(R"(profile\.db\.corrupt-\d{8}T\d{6}Z(-\d+)?)");
     std::vector<fs::path> found;
@@ -61,7 +66,7 @@ int KillWriterAfter(const fs::path& file, int round, int killAfter) {
         auto store = OpenSqliteStore(file.string(), error);
         if (!store) _exit(3);
         for (int i = 0;; ++i) {
-            std::string key = "r" + std::to_string(round) + "-" + std::to_string(i);
+            std::string key = KeyOf(round, i);
             if (i % 2 == 0) {
                 store->SetInt(key, i);
             } else {
@@ -101,7 +106,7 @@ TEST(SqliteStoreDurability, WritesThatReturnedSurviveSigkill) {
     ASSERT_TRUE(store) << error;
     for (int round = 0; round < kRounds; ++round) {
         for (int i = 0; i <= lastAcked[round]; ++i) {
-            std::string key = "r" + std::to_string(round) + "-" + std::to_string(i);
+            std::string key = KeyOf(round, i);
             ASSERT_TRUE(store->HasKey(key)) << key;
             if (i % 2 == 0) {
                 EXPECT_EQ(store->GetInt(key, -1), i) << key;

@@ -1,27 +1,17 @@
-// The hazards the level assembly and the level play switch on and off. This is their interface; their
-// behaviours are filled in by the hazards work. Until then the calls only keep the flags they set.
+// Every hazard component, for the code that switches them on and off with the level.
 #pragma once
 
-#include "platform/core/component.h"
-
-namespace pv {
-
-class PushMachine : public Component {
-public:
-    bool pushing = false;
-    void Pushing(bool on) { pushing = on; }
-};
-
-class SpiderController : public Component {
-public:
-    bool active = false;
-    void ActiveSpider() { active = true; }
-};
-
-class BombController : public Component {
-public:
-    bool falling = false;
-    void StartFall() { falling = true; }
-};
-
-}  // namespace pv
+#include "actors/hazards/bomb_controller.h"
+#include "actors/hazards/collider_fixing.h"
+#include "actors/hazards/create_lazer.h"
+#include "actors/hazards/croc_controller.h"
+#include "actors/hazards/croc_cue.h"
+#include "actors/hazards/croc_holder.h"
+#include "actors/hazards/falling_stone.h"
+#include "actors/hazards/push_machine.h"
+#include "actors/hazards/spider_col.h"
+#include "actors/hazards/spider_controller.h"
+#include "actors/hazards/spike_push_machine.h"
+#include "actors/hazards/teleport.h"
+#include "actors/hazards/water_floating.h"
+#include "actors/hazards/wood_controller.h"

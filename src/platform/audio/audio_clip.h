@@ -1,6 +1,7 @@
-// An audio clip: a name and its mono samples, with the mixer's copy when a device is open.
+// An audio clip: a name, and once it is first played on an open device, its samples in the mixer's format.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,12 +15,12 @@ namespace pv {
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
-    std::vector<float> samples;
-    float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0; }
 
-    // The device-format copy; made by the audio module when it has a device.
+    // The only copy of the samples: 16-bit stereo, what the device plays; the chunk points into it.
+    // Both stay empty while no device is open, and until the clip is first asked for.
     std::vector<int16_t> pcm;
     Mix_Chunk* chunk = nullptr;
+    bool making = false;  // being made on a worker thread
     ~AudioClip();
 };
 

@@ -1,4 +1,4 @@
-// The mixer device, clip registry and channel bookkeeping over SDL_mixer.
+// The mixer device, clip registry, lazy clip making and channel bookkeeping over SDL_mixer.
 #include "platform/audio/audio_module.h"
 
 #include <SDL.h>
@@ -39,12 +39,12 @@ AudioModule::AudioModule(World& world, bool openDevice) : world_(world) {
         auto clip = std::make_shared<AudioClip>();
         clip->name = name;
         clip->sampleRate = kRate;
-        SynthesizeClip(name, kRate, clip->samples);
         AddClip(std::move(clip));
     }
 }
 
 AudioModule::~AudioModule() {
+    pending_.clear();
     if (!device_) return;
     Mix_HaltChannel(-1);
     // Chunks must go before the device closes.
@@ -57,15 +57,57 @@ AudioModule::~AudioModule() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void AudioModule::PrepareChunk(AudioClip& clip) {
-    if (!device_ || clip.chunk) return;
-    clip.pcm.resize(clip.samples.size() * 2);
-    for (size_t i = 0; i < clip.samples.size(); ++i) {
-        auto v = static_cast<int16_t>(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f);
-        clip.pcm[2 * i] = clip.pcm[2 * i + 1] = v;
+namespace {
+
+// Mono samples to the device's 16-bit stereo.
+std::vector<int16_t> ToDeviceFormat(const std::vector<float>& mono) {
+    std::vector<int16_t> pcm(mono.size() * 2);
+    for (size_t i = 0; i < mono.size(); ++i) {
+        auto v = static_cast<int16_t>(std::clamp(mono[i], -1.0f, 1.0f) * 32767.0f);
+        pcm[2 * i] = pcm[2 * i + 1] = v;
     }
-    clip.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip.pcm.data()),
-                                   static_cast<Uint32>(clip.pcm.size() * sizeof(int16_t)));
+    return pcm;
+}
+
+}  // namespace
+
+bool AudioModule::Prepare(const AudioClipPtr& clip) {
+    if (!device_ || !clip) return false;
+    if (clip->chunk) return true;
+    if (clip->making) return false;
+    const std::string name = clip->name;
+    const int rate = clip->sampleRate;
+    if (SynthClipIsLong(name)) {
+        clip->making = true;
+        world_.scheduler().RunInBackground([this, clip, name, rate]() -> std::function<void()> {
+            std::vector<float> mono;
+            SynthesizeClip(name, rate, mono);
+            auto pcm = std::make_shared<std::vector<int16_t>>(ToDeviceFormat(mono));
+            // Back on the main thread, inside a frame of this module's world.
+            return [this, clip, pcm] { Finish(clip, std::move(*pcm)); };
+        });
+        return false;
+    }
+    std::vector<float> mono;
+    if (!SynthesizeClip(name, rate, mono)) return false;
+    Finish(clip, ToDeviceFormat(mono));
+    return clip->chunk != nullptr;
+}
+
+void AudioModule::Finish(const AudioClipPtr& clip, std::vector<int16_t> pcm) {
+    clip->making = false;
+    if (!device_ || clip->chunk || pcm.empty()) return;
+    clip->pcm = std::move(pcm);
+    clip->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip->pcm.data()),
+                                    static_cast<Uint32>(clip->pcm.size() * sizeof(int16_t)));
+    std::vector<PendingPlay> due;
+    std::erase_if(pending_, [&](PendingPlay& p) {
+        if (p.clip != clip) return false;
+        due.push_back(std::move(p));
+        return true;
+    });
+    for (const PendingPlay& p : due)
+        PlayOnChannel(p.channel, p.clip, p.volume, p.loop, p.owner);
 }
 
 AudioClipPtr AudioModule::FindClip(const std::string& name) const {
@@ -74,7 +116,6 @@ AudioClipPtr AudioModule::FindClip(const std::string& name) const {
 }
 
 void AudioModule::AddClip(AudioClipPtr clip) {
-    PrepareChunk(*clip);
     clips_[clip->name] = std::move(clip);
 }
 
@@ -87,9 +128,16 @@ void AudioModule::SetPaused(bool paused) {
         Mix_Resume(-1);
 }
 
-int AudioModule::PlayOnChannel(int channel, const AudioClip& clip, float volume, bool loop, int owner) {
-    if (!device_ || !clip.chunk) return -1;
-    int ch = Mix_PlayChannel(channel, clip.chunk, loop ? -1 : 0);
+int AudioModule::PlayOnChannel(int channel, const AudioClipPtr& clip, float volume, bool loop, int owner) {
+    if (!device_ || !clip) return -1;
+    if (!Prepare(clip)) {
+        if (!clip->making) return -1;  // a clip nobody can make
+        // A later play on the same channel replaces this one, as it would a playing clip.
+        if (channel >= 0) std::erase_if(pending_, [channel](const PendingPlay& p) { return p.channel == channel; });
+        pending_.push_back({clip, channel, volume, loop, owner});
+        return channel;
+    }
+    int ch = Mix_PlayChannel(channel, clip->chunk, loop ? -1 : 0);
     if (ch < 0) return -1;
     Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     if (ch < static_cast<int>(owners_.size())) owners_[ch] = owner;
@@ -98,6 +146,7 @@ int AudioModule::PlayOnChannel(int channel, const AudioClip& clip, float volume,
 }
 
 void AudioModule::HaltOwned(int owner) {
+    std::erase_if(pending_, [owner](const PendingPlay& p) { return p.owner == owner; });
     if (!device_) return;
     for (size_t ch = 0; ch < owners_.size(); ++ch)
         if (owners_[ch] == owner) {
@@ -107,11 +156,16 @@ void AudioModule::HaltOwned(int owner) {
 }
 
 void AudioModule::HaltChannel(int channel) {
-    if (device_ && channel >= 0) Mix_HaltChannel(channel);
+    if (channel < 0) return;
+    std::erase_if(pending_, [channel](const PendingPlay& p) { return p.channel == channel; });
+    if (device_) Mix_HaltChannel(channel);
 }
 
 bool AudioModule::ChannelPlaying(int channel) const {
-    return device_ && channel >= 0 && Mix_Playing(channel);
+    if (!device_ || channel < 0) return false;
+    for (const PendingPlay& p : pending_)
+        if (p.channel == channel) return true;
+    return Mix_Playing(channel);
 }
 
 int AudioModule::AcquireChannel() {

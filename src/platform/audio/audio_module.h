@@ -12,7 +12,8 @@ namespace pv {
 
 class AudioModule : public WorldModule {
 public:
-    // `openDevice` false (headless runs, tests) keeps the game silent; clips are made either way.
+    // `openDevice` false (headless runs, tests) keeps the game silent. Every clip is registered by name at
+    // once, but its samples are made only when it is first played on an open device.
     AudioModule(World& world, bool openDevice);
     ~AudioModule() override;
 
@@ -27,8 +28,12 @@ public:
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
 
-    // Mixer channels, used by the audio sources. Channel -1 means "no device".
-    int PlayOnChannel(int channel, const AudioClip& clip, float volume, bool loop, int owner);
+    // Makes the clip's samples when a device is open and they are not made yet. A long clip (the music) is
+    // made on a worker thread: false until it is ready, and the plays asked for meanwhile start then.
+    bool Prepare(const AudioClipPtr& clip);
+
+    // Mixer channels, used by the audio sources. Channel -1 means "no device" or "any free channel".
+    int PlayOnChannel(int channel, const AudioClipPtr& clip, float volume, bool loop, int owner);
     void HaltOwned(int owner);
     void HaltChannel(int channel);
     bool ChannelPlaying(int channel) const;
@@ -37,7 +42,14 @@ public:
     int NewOwnerId() { return nextOwner_++; }
 
 private:
-    void PrepareChunk(AudioClip& clip);
+    struct PendingPlay {
+        AudioClipPtr clip;
+        int channel;
+        float volume;
+        bool loop;
+        int owner;
+    };
+    void Finish(const AudioClipPtr& clip, std::vector<int16_t> pcm);
 
     World& world_;
     bool device_ = false;
@@ -45,6 +57,7 @@ private:
     std::map<std::string, AudioClipPtr> clips_;
     std::vector<int> owners_;         // owner of each mixer channel (0: none)
     std::vector<bool> reservedUsed_;  // reserved channels handed to sources
+    std::vector<PendingPlay> pending_;  // plays waiting for their clip to be made
     int nextOwner_ = 1;
 };
 

@@ -33,7 +33,7 @@ void AudioSource::Play() {
     if (!m || !clip) return;
     if (channel_ < 0) channel_ = m->AcquireChannel();
     m->HaltChannel(channel_);
-    m->PlayOnChannel(channel_, *clip, volume, loop, owner_);
+    m->PlayOnChannel(channel_, clip, volume, loop, owner_);
     playing_ = true;
     // A looping source is the music; every other play is an effect.
     world().events().Emit(loop ? "music" : "sound", {{"clip", clip->name}});
@@ -42,7 +42,7 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
     AudioModule* m = module();
     if (!m || !c) return;
-    m->PlayOnChannel(-1, *c, volume * volumeScale, false, owner_);
+    m->PlayOnChannel(-1, c, volume * volumeScale, false, owner_);
     world().events().Emit("sound", {{"clip", c->name}});
 }
 

@@ -7,7 +7,8 @@
 namespace pv {
 
 void RegisterAudioTypes(TypeRegistry& types);
-// Adds the audio module with every synthesised clip; headless runs stay silent (no device opened).
+// Adds the audio module with every synthesised clip by name; headless runs stay silent (no device opened,
+// nothing synthesised).
 void InstallAudio(World& world, const PlatformConfig& config);
 
 }  // namespace pv

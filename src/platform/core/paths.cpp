@@ -28,8 +28,8 @@ fs::path FindDataDir(const std::string& override) {
     fs::path exeDir = ExecutableDir();
     if (!exeDir.empty()) {
         if (fs::is_directory(exeDir / "data" / "scenes", ec)) return exeDir / "data";
-        fs::path share = exeDir.parent_path() / "share" / "pelvoran" / "data";
-        if (fs::is_directory(share / "scenes", ec)) return share;
+        fs::path installed = (exeDir / PV_DATA_FROM_BIN).lexically_normal();
+        if (fs::is_directory(installed / "scenes", ec)) return installed;
     }
     return fs::path(PV_DATA_DIR);
 }

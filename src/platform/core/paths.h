@@ -6,8 +6,8 @@
 
 namespace pv {
 
-// The data folder: `override` when given, else "data" next to the executable, else the install prefix's
-// share/pelvoran/data, else the source tree's data folder this build was made from.
+// The data folder: `override` when given, else "data" next to the executable, else the install tree's
+// share/pelvoran found from the executable's folder, else the source tree's data folder this build was made from.
 std::filesystem::path FindDataDir(const std::string& override = "");
 // The save folder: `override` when given (created if missing), else the platform's preference folder.
 // Set by the app at start-up from SDL_GetPrefPath, so this module needs no SDL.

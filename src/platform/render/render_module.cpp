@@ -311,9 +311,7 @@ void RenderModule::DrawFrame(Painter& painter) {
     Camera* cam = Camera::Main(world_);
     Color bg = cam ? cam->backgroundColor : Color{0.55f, 0.80f, 0.95f, 1};
     bg.a = 1;
-    bool bars = v.frame.x >= 0.5f || v.frame.y >= 0.5f;
-    painter.Clear(bars ? Color{0, 0, 0, 1} : bg);
-    if (bars) painter.FillRect(v.frame, bg);
+    painter.Clear(bg);
     painter.PushClip(v.frame);
     DrawScene(painter);
     // Overlays may add or remove overlays while drawing: iterate over a copy.
@@ -392,7 +390,9 @@ bool SaveScreenshot(World& world, const std::string& path, std::string& error) {
         error = "no renderer in this world";
         return false;
     }
-    return r->SaveScreenshot(path, error);
+    // The picture of the screen the game laid itself out for.
+    Vec2 size = r->screenSize();
+    return r->SaveScreenshot(path, error, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
 }
 
 bool QuitRequested(World& world) {

@@ -21,14 +21,19 @@ View View::Make(float targetWidth, float targetHeight, Vec2 cameraPosition, floa
     v.targetWidth = std::max(1.0f, targetWidth);
     v.targetHeight = std::max(1.0f, targetHeight);
     v.cameraPosition = cameraPosition;
-    v.orthographicSize = orthographicSize > 1e-4f ? orthographicSize : 1e-4f;
     float aspect = kReferenceWidth / kReferenceHeight;
+    float targetAspect = v.targetWidth / v.targetHeight;
+    float size = orthographicSize > 1e-4f ? orthographicSize : 1e-4f;
+    // Taller than 9:16: keep the design width in view by showing more height.
+    if (targetAspect < aspect) size *= aspect / targetAspect;
+    v.orthographicSize = size;
+    v.frame = {0, 0, v.targetWidth, v.targetHeight};
     float w = v.targetWidth, h = v.targetHeight;
-    if (w / h > aspect)
-        w = h * aspect;  // wider than 9:16: bars left and right
+    if (targetAspect > aspect)
+        w = h * aspect;
     else
-        h = w / aspect;  // taller: bars top and bottom
-    v.frame = {(v.targetWidth - w) * 0.5f, (v.targetHeight - h) * 0.5f, w, h};
+        h = w / aspect;
+    v.design = {(v.targetWidth - w) * 0.5f, (v.targetHeight - h) * 0.5f, w, h};
     return v;
 }
 
@@ -46,12 +51,12 @@ Vec2 View::TargetToWorld(Vec2 t) const {
 
 Vec2 View::ReferenceToTarget(Vec2 r) const {
     float s = referenceScale();
-    return {frame.x + r.x * s, frame.y + frame.h - r.y * s};
+    return {design.x + r.x * s, targetHeight - r.y * s};
 }
 
 Vec2 View::TargetToReference(Vec2 t) const {
     float s = referenceScale();
-    return {(t.x - frame.x) / s, (frame.y + frame.h - t.y) / s};
+    return {(t.x - design.x) / s, (targetHeight - t.y) / s};
 }
 
 RectF View::WorldToTarget(const Bounds2D& b) const {

@@ -1,11 +1,19 @@
-// Where the game's 9:16 design frame sits in a render target, and the conversions between the four spaces.
+// How the game fills a render target of any shape, and the conversions between the four spaces.
+//
+// The world and the UI fill the whole target: no letterbox. The game is designed for a 9:16 frame; the
+// design rectangle is the largest 9:16 rectangle centred in the target, and the camera always shows at
+// least the world that the design frame shows, so a playfield authored for 9:16 stays whole on a taller
+// phone (more sky and ground show) and on a tablet (more of the sides show).
 //
 // Spaces:
-//   world      units, y up; the main camera's position is the frame's centre and orthographicSize its
-//              half-height, so the frame always shows (2 × size × 9/16) × (2 × size) units.
+//   world      units, y up; the main camera's position is the target's centre. The camera's authored
+//              orthographicSize is its half-height on a 9:16 or wider target; on a taller one the
+//              half-height grows so that the design width (2 × size × 9/16) still fits.
 //   screen     pixels of the window's drawable area (or of the render target), origin bottom left, y up;
-//              pointer positions are in this space. Outside the frame lie the letterbox bars.
-//   reference  pixels of the 1080 × 1920 design frame, origin bottom left, y up (the UI canvas).
+//              pointer positions are in this space.
+//   reference  reference pixels for overlays drawn without a canvas (ads, toast): 1080 of them across the
+//              design rectangle, origin at the target's bottom edge and the design rectangle's left edge,
+//              y up; referenceSize() is the whole target in these pixels (taller than 1920 on a tall phone).
 //   target     pixels of the render target as SDL draws them, origin top left, y down (the Painter's space).
 #pragma once
 
@@ -35,15 +43,17 @@ struct Bounds2D {
 
 struct View {
     float targetWidth = 540, targetHeight = 960;  // whole render target (window drawable) in pixels
-    RectF frame;                                  // the 9:16 frame inside it, target space
-    Vec2 cameraPosition;                          // world centre of the frame
-    float orthographicSize = 10;                  // world half-height of the frame
+    RectF frame;                                  // what the world and the UI fill: the whole target
+    RectF design;                                 // the largest 9:16 rectangle centred in the target
+    Vec2 cameraPosition;                          // world centre of the target
+    float orthographicSize = 10;                  // world half-height of the target (after the fit)
 
-    // The largest 9:16 frame centred in a target of this size.
+    // The view of a camera with this authored half-height in a target of this size.
     static View Make(float targetWidth, float targetHeight, Vec2 cameraPosition, float orthographicSize);
 
     float pixelsPerUnit() const { return frame.h / (2 * orthographicSize); }  // target px per world unit
-    float referenceScale() const { return frame.h / kReferenceHeight; }       // target px per reference px
+    float referenceScale() const { return design.h / kReferenceHeight; }      // target px per reference px
+    Vec2 referenceSize() const { return {targetWidth / referenceScale(), targetHeight / referenceScale()}; }
 
     Vec2 WorldToTarget(Vec2 w) const;
     Vec2 TargetToWorld(Vec2 t) const;

@@ -289,23 +289,24 @@ bool UiModule::Tap(Object* o, std::string* why) {
         if (why) *why = std::move(reason);
         return false;
     };
+    // Formatted rather than concatenated: GCC 12 at -O3 warns falsely on `"'" + path + "'..."`.
+    auto failOn = [&fail, o](std::string_view what) { return fail(Format("'{}' {}", o->Path(), what)); };
     if (!o || !o->IsAlive() || !o->IsLive()) return fail("no such object");
-    if (!o->activeInHierarchy()) return fail("'" + o->Path() + "' is hidden");
+    if (!o->activeInHierarchy()) return failOn("is hidden");
     UiPointerTarget* target = ClickTargetOf(o);
-    if (!target) return fail("'" + o->Path() + "' is not a control");
-    if (!target->IsInteractable()) return fail("'" + o->Path() + "' is not interactable");
+    if (!target) return failOn("is not a control");
+    if (!target->IsInteractable()) return failOn("is not interactable");
     Layout();
     auto* rt = o->GetComponent<RectTransform>();
     if (!rt) rt = target->gameObject()->GetComponent<RectTransform>();
-    if (!rt) return fail("'" + o->Path() + "' has no UI rectangle");
+    if (!rt) return failOn("has no UI rectangle");
     Vec2 p = rt->WorldCenter();
     Vec2 screen = screenSize();
-    if (p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y)
-        return fail("'" + o->Path() + "' is off screen");
+    if (p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) return failOn("is off screen");
     Graphic* top = RaycastTop(p);
     if (!top || ClickTargetOf(top->gameObject()) != target)
-        return fail("'" + o->Path() + "' is covered by " +
-                    (top ? "'" + top->gameObject()->Path() + "'" : "nothing that takes the pointer"));
+        return failOn(top ? Format("is covered by '{}'", top->gameObject()->Path())
+                          : "is covered by nothing that takes the pointer");
     Ref<UiPointerTarget> ref(target);
     PointerEvent e{p, p, {0, 0}};
     ref->OnPointerDown(e);

@@ -34,9 +34,11 @@ else()
 endif()
 pv_module(pv_app app pv_game CLI11::CLI11)
 
-# The JSON and standard headers are in almost every file; precompiling them saves much of a clean build. They
-# are compiled once, in a target of their own, and every other target reuses that one copy (see the root list).
+# The JSON, log formatting and standard headers are in almost every file; precompiling them saves much of a
+# clean build. They are compiled once, in a target of their own, and every other target reuses that one copy
+# (the root list assigns it); the tests share a second one that also holds GoogleTest.
+set(PV_PCH_HEADERS <nlohmann/json.hpp> <spdlog/fmt/fmt.h> <string> <string_view> <vector> <memory> <functional>
+    <map> <unordered_map> <algorithm> <optional> <cmath> <cstdint> <filesystem>)
 add_library(pv_pch OBJECT "${CMAKE_SOURCE_DIR}/cmake/pch.cpp")
-target_link_libraries(pv_pch PRIVATE nlohmann_json::nlohmann_json)
-target_precompile_headers(pv_pch PRIVATE <nlohmann/json.hpp> <string> <vector> <memory> <functional> <map>
-                          <unordered_map> <algorithm>)
+target_link_libraries(pv_pch PRIVATE nlohmann_json::nlohmann_json spdlog::spdlog)
+target_precompile_headers(pv_pch PRIVATE ${PV_PCH_HEADERS})

@@ -6,6 +6,30 @@
 #include "progress/pref_manager.h"
 
 namespace pv {
+namespace {
+
+// The progress a player has on reaching `level`: every level up to it open, none of them won yet. Only
+// grows the lists, so a profile that is further along keeps what it has.
+void OpenUpTo(PrefManager& pref, ModePlay mode, int level) {
+    if (mode == ModePlay::Normal) {
+        int lastMap = (level + 9) / 10;
+        for (int map = 1; map <= lastMap; ++map) {
+            size_t wanted = map < lastMap ? 10 : static_cast<size_t>((level - 1) % 10 + 1);
+            std::vector<int>& list = pref.MapStars[map];
+            if (list.size() < wanted) list.resize(wanted, 0);
+        }
+        pref.SaveMapStar();
+        return;
+    }
+    for (int group = 1; group <= (level + 4) / 5; ++group) {
+        if (mode == ModePlay::Hard)
+            pref.UnlockNewHardMap(group);
+        else
+            pref.UnlockNewBossMap(group);
+    }
+}
+
+}  // namespace
 
 bool ParseStartLevel(const std::string& text, StartLevelRequest& out, std::string& error) {
     size_t colon = text.find(':');
@@ -57,8 +81,15 @@ void InstallStartLevel(World& world, const StartLevelRequest& request) {
             return;
         }
         auto mode = static_cast<ModePlay>(request.mode);
+        if (!request.map.empty()) {
+            auto& maps = mode == ModePlay::Normal ? pref->Maps
+                         : mode == ModePlay::Hard ? pref->HardMaps
+                                                  : pref->BossMaps;
+            maps[request.level - 1] = request.map;
+        }
         pref->StopAllSequences();
         pref->CurrentMode = mode;
+        OpenUpTo(*pref, mode, request.level);
         pref->SetSelectedLevel(request.level, mode);
         pref->StartSequence(pref->LoadSlider(1, false, false, false, false));
     });

@@ -2,6 +2,7 @@
 #include "level/game_controller.h"
 
 #include "actors/bees/bee_controller.h"
+#include "actors/bees/bee_controller2.h"
 #include "actors/dog/change_dog_face.h"
 #include "actors/dog/dog_controller.h"
 #include "actors/hazards/hazards.h"
@@ -11,6 +12,8 @@
 #include "level/ui_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/store/store.h"
+#include "progress/notices.h"
 #include "progress/pref_manager.h"
 
 namespace pv {
@@ -41,6 +44,14 @@ BeeBase* ModeBee(Object* bee, ModePlay mode) {
     if (!bee) return nullptr;
     if (mode == ModePlay::Normal) return bee->GetComponent<BeeController>();
     return bee->GetComponent<BeeController2>();
+}
+
+// A dog whose death is settled: every death but a sting is final at once; a sting becomes final when the
+// dog reports it, so a sting in the last moments before the end is forgiven.
+bool DogDead(const DogController& dog) {
+    if (dog.alive) return false;
+    bool stingPending = dog.behit && !dog.bedie;
+    return !stingPending;
 }
 
 BeeBase* SpecialController(Object* special) {
@@ -146,7 +157,11 @@ void GameController::CreateLevel() {
     playing = false;
     victory = false;
     pausing = false;
-    if (LevelContainter::lcon) LevelContainter::lcon->CreateMap(mode);
+    LevelContainter* lcon = LevelContainter::lcon;
+    if (lcon && !lcon->CreateMap(mode)) {
+        LeaveBrokenLevel(lcon->buildError);
+        return;
+    }
     timeLeft = _setTime;
     if (UIController::uicon) UIController::uicon->ShowTime(timeLeft);
     // 6. Bees wait hidden until play starts.
@@ -181,7 +196,20 @@ void GameController::FixedUpdate() {
     }
 }
 
+void GameController::LeaveBrokenLevel(const std::string& why) {
+    // A level that could not be built is never played, so it can never be won: nothing is saved for it.
+    broken_ = true;
+    PrefManager* pref = PrefManager::pref;
+    ModePlay mode = pref ? pref->CurrentMode : ModePlay::Normal;
+    LogError(Format("level {} ({}) cannot be played: {}", level, ModeName(mode), why));
+    world().events().Emit("level_error", {{"mode", ModeName(mode)}, {"level", level}, {"error", why}});
+    if (!pref) return;
+    pref->ShowToast(std::string(LevelBrokenText(pref->CurrentLanguage())));
+    StartSequence(pref->LoadSlider(0, false, true, false, false));
+}
+
 void GameController::StartGame() {
+    if (broken_) return;
     PrefManager* pref = PrefManager::pref;
     ModePlay mode = pref ? pref->CurrentMode : ModePlay::Normal;
     if (mode == ModePlay::Normal && level == 1)
@@ -209,15 +237,21 @@ void GameController::StartGame() {
 
 void GameController::LoseGame() {
     if (!playing) return;
+    deathReported_ = true;
     for (auto& m : machines)
         if (m) m->Pushing(false);
     StartLoseSequence();
 }
 
 void GameController::CheckWinGame() {
+    // A swimming dog may still get out and win on a later step; a dead one never comes back.
+    if (deathReported_) {
+        StartLoseSequence();
+        return;
+    }
     for (auto& d : targets) {
         auto* dc = d ? d->GetComponent<DogController>() : nullptr;
-        if (dc && dc->swiming) {
+        if (dc && (dc->swiming || DogDead(*dc))) {
             StartLoseSequence();
             return;
         }
@@ -234,7 +268,7 @@ void GameController::StartLoseSequence() {
 
 void GameController::WinGame(bool skip) {
     PrefManager* pref = PrefManager::pref;
-    if (!pref) return;
+    if (!pref || broken_) return;
     Skipped = skip;
     const char* p = skip ? "SKIP" : "WIN";
     switch (pref->CurrentMode) {
@@ -249,9 +283,17 @@ void GameController::WinGame(bool skip) {
             break;
     }
     EndGame();
-    saveLevelStar();
-    if (pref->CurrentMode == ModePlay::Normal && pref->CurrentLevel() == 1)
-        pref->store().SetInt("done_tutorial", 1);
+    {
+        // The result and its gold are one write: quitting before the coins fly must not lose the gold,
+        // and a replay of a won level pays nothing.
+        StoreBatch batch(pref->store());
+        saveLevelStar();
+        if (pref->CurrentMode == ModePlay::Normal && pref->CurrentLevel() == 1)
+            pref->store().SetInt("done_tutorial", 1);
+        if (!goldPaid_) pref->AddGold(goldEarn_);
+        goldPaid_ = true;
+        batch.Commit();
+    }
     ReportResult(true);
     if (UIController::uicon) StartSequence(UIController::uicon->WinLevel());
 }
@@ -277,7 +319,7 @@ void GameController::EndGame() {
 
 void GameController::saveLevelStar() {
     PrefManager* pref = PrefManager::pref;
-    if (!pref) return;
+    if (!pref || broken_) return;
     switch (pref->CurrentMode) {
         case ModePlay::Boss:
             pref->SetBossStar(pref->CurrentBossLevel(), 1);

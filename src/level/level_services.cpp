@@ -14,6 +14,7 @@
 #include "platform/ui/label.h"
 #include "screens/language_manager.h"
 #include "screens/main_menu.h"
+#include "screens/ui_customize.h"
 #include "screens/ui_win.h"
 #include "services/ad_broker.h"
 #include "services/audio_manager.h"
@@ -190,6 +191,7 @@ void MenuChangeGoldValue(World& w) {
 
 void ReloadShop(Object* shopPop) {
     RecordUI(shopPop, "ReloadShop", nullptr);
+    if (auto* shop = shopPop ? shopPop->GetComponent<UICustomize>() : nullptr) shop->ReloadShop();
 }
 
 void ChangeLanguage(Object* languageManager, int scope) {

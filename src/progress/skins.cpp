@@ -1,4 +1,7 @@
 // The skin, gold and preview side of the player profile.
+#include <algorithm>
+#include <limits>
+
 #include "level/level_services.h"
 #include "level/ui_controller.h"
 #include "platform/core/log.h"
@@ -29,11 +32,15 @@ bool ValidSkinRecords(const nlohmann::json& j) {
 }  // namespace
 
 int PrefManager::CurrentGold() {
-    return store().GetInt("Gold", 0);
+    // A balance below zero can only come from an outside edit; it buys nothing either way.
+    return std::max(store().GetInt("Gold", 0), 0);
 }
 
 void PrefManager::AddGold(int gold) {
-    store().SetInt("Gold", CurrentGold() + gold);
+    // Saturates rather than wrapping: a rich player must never become a poor one.
+    long long sum = static_cast<long long>(CurrentGold()) + gold;
+    sum = std::clamp<long long>(sum, 0, std::numeric_limits<int>::max());
+    store().SetInt("Gold", static_cast<int>(sum));
 }
 
 bool PrefManager::CanBuySkin(int price) {
@@ -43,10 +50,15 @@ bool PrefManager::CanBuySkin(int price) {
 void PrefManager::LoadSkinData() {
     nlohmann::json records;
     if (ReadStoredJson("SkinData", ValidSkinRecords, records).empty()) {
+        // A profile made from scratch with the developer switch owns every skin.
         skinData = skins;
         std::string wanted = std::to_string(skinDefaultData);
-        for (auto& r : skinData)
-            if (r.id == wanted) r.status = ESkinStatus::Used;
+        for (auto& r : skinData) {
+            if (r.id == wanted)
+                r.status = ESkinStatus::Used;
+            else if (hackFullMap)
+                r.status = ESkinStatus::Unlock;
+        }
         return;
     }
     skinData.clear();
@@ -80,12 +92,16 @@ bool PrefManager::BuySkin(SkinData& skin) {
         skinPreview = 0;
         timePreview = 0;
     }
+    // Owned means unlocked or worn: a worn skin charged again would also lose its worn mark.
     for (auto& r : skinData)
-        if (r.id == skin.id && r.status == ESkinStatus::Unlock) return false;
+        if (r.id == skin.id && (r.status == ESkinStatus::Unlock || r.status == ESkinStatus::Used))
+            return false;
     if (CurrentGold() < skin.price) {
         ShowToast("没有足够金币购买这个造型!");
         return false;
     }
+    // The price and the skin are one change: a kill between them must not take the gold alone.
+    StoreBatch batch(store());
     AddGold(-skin.price);
     skin.status = ESkinStatus::Unlock;
     for (auto& r : skinData) {
@@ -95,6 +111,7 @@ bool PrefManager::BuySkin(SkinData& skin) {
         }
     }
     SaveSkinData();
+    batch.Commit();
     return true;
 }
 
@@ -173,6 +190,7 @@ void PrefManager::GetPreview() {
 }
 
 void PrefManager::SetPreview() {
+    StoreBatch batch(store());
     store().SetInt("PreSkin", skinPreview);
     store().SetInt("PreSkinTime", 5);
     timePreview = 5;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "level/game_controller.h"
+#include "level/level_services.h"
 #include "level/ui_controller.h"
 #include "platform/core/log.h"
 #include "platform/device/device_module.h"
@@ -217,9 +218,10 @@ void AdBroker::GrantReward() {
                 missing("the level screen");
             break;
         case AdReward::AddCoin:
-            if (PrefManager::pref)
+            if (PrefManager::pref) {
                 PrefManager::pref->AddGold(quantity);
-            else
+                svc::ReloadShop(PrefManager::pref->shopPop.Get());
+            } else
                 missing("the profile");
             break;
         case AdReward::TrySkin:

@@ -183,6 +183,44 @@ TEST(Results, AWinAfterTheCountdownCancelsTheLoseOfASwimmingDog) {
     EXPECT_FALSE(lw.container->children().empty());
 }
 
+// A dog that has died when the countdown ends loses the level; a sting so close to the end that its
+// death is not yet reported is forgiven, and the dog wins.
+TEST(Results, ADeadDogAtTheEndOfTheCountdownLoses) {
+    enum class Hurt { Sting, Spikes };
+    struct Case {
+        const char* name;
+        Hurt hurt;
+        float beforeEnd;  // seconds of countdown left when the dog is hurt
+        bool won;
+    } cases[] = {
+        {"sting 1.2 s before the end", Hurt::Sting, 1.2f, false},
+        {"sting 0.6 s before the end", Hurt::Sting, 0.6f, false},
+        {"sting 0.3 s before the end", Hurt::Sting, 0.3f, true},
+        {"spikes 0.1 s before the end", Hurt::Spikes, 0.1f, false},
+    };
+    for (const auto& c : cases) {
+        LevelWorld lw;
+        PrefManager* p = lw.StartProfile();
+        lw.BuildScene();
+        lw.Step(0.1);
+        lw.DrawLine(5);
+        while (lw.gcon->timeLeft > c.beforeEnd)
+            lw.Step(1.0 / 60);
+        auto* dog = lw.gcon->targets.at(0)->GetComponent<DogController>();
+        if (c.hurt == Hurt::Sting)
+            dog->CheckHit();
+        else
+            dog->StartSequence(dog->dying(false));
+        lw.Step(3);
+        auto results = lw.Results();
+        ASSERT_EQ(results.size(), 1u) << c.name;
+        EXPECT_EQ(results[0]["won"], c.won) << c.name;
+        EXPECT_EQ(p->CurrentGold(), c.won ? 20 : 0) << c.name;
+        EXPECT_EQ(p->MapStars[1][0], c.won ? 3 : 0) << c.name;
+        EXPECT_EQ(lw.probe->Last("SetImageSprite", "Checker"), c.won ? "hud/check" : "hud/cross") << c.name;
+    }
+}
+
 TEST(Results, ALoseAfterTheWinChangesNothing) {
     LevelWorld lw;
     lw.StartProfile();

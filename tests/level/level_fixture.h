@@ -8,6 +8,7 @@
 #include <string>
 
 #include "actors/bees/bee_controller.h"
+#include "actors/bees/bee_controller2.h"
 #include "actors/bees/register.h"
 #include "actors/dog/change_dog_face.h"
 #include "actors/dog/dog_controller.h"

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/bootstrap.h"
 #include "level/game_controller.h"
@@ -75,8 +77,8 @@ const Shape kShapes[] = {
 
 bool Inside(const RectF& inner, const RectF& outer) {
     const float eps = 0.5f;
-    return inner.x >= outer.x - eps && inner.y >= outer.y - eps && inner.x + inner.w <= outer.x + outer.w + eps &&
-           inner.y + inner.h <= outer.y + outer.h + eps;
+    return inner.x >= outer.x - eps && inner.y >= outer.y - eps &&
+           inner.x + inner.w <= outer.x + outer.w + eps && inner.y + inner.h <= outer.y + outer.h + eps;
 }
 
 TEST(ScreenShapes, LevelHudInsideTheSafeAreaAndPlayfieldInView) {
@@ -129,6 +131,36 @@ TEST(ScreenShapes, LevelHudInsideTheSafeAreaAndPlayfieldInView) {
             ++shown;
         }
         EXPECT_GE(shown, 2);
+    }
+}
+
+TEST(ScreenShapes, MenuHomeControlsInsideTheSafeAreaAndApart) {
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(s.name);
+        ShapedGame g(s);
+        ASSERT_TRUE(g.world->LoadSceneNow("Start"));
+        ASSERT_TRUE(g.StepUntil([&] { return g.world->sceneName() == "LoadingScene"; }, 2));
+        for (int i = 0; i < 3; ++i)
+            g.world->Step(1.0 / 60);
+        RectF safe{0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
+        if (!s.safeArea.is_null())
+            safe = {s.safeArea[0].get<float>(), s.safeArea[1].get<float>(), s.safeArea[2].get<float>(),
+                    s.safeArea[3].get<float>()};
+        const char* names[] = {"Top/Gold", "Top/Skins", "Title", "Mascot",  "Modes",
+                               "Play",     "Hard",      "Maps",  "Settings"};
+        std::vector<RectF> rects;
+        for (const char* n : names) {
+            Object* o = g.At(std::string("Canvas/Safe/Home/") + n);
+            ASSERT_NE(o, nullptr) << n;
+            RectF r = o->GetComponent<RectTransform>()->WorldRect();
+            EXPECT_TRUE(Inside(r, safe)) << n << " leaves the safe area";
+            rects.push_back(r);
+        }
+        // The gold and shop buttons stay clear of the title, the title of the mascot, the mode cards and
+        // the buttons of each other.
+        const std::pair<int, int> apart[] = {{0, 2}, {1, 2}, {2, 3}, {4, 5}, {5, 6}};
+        for (auto [a, b] : apart)
+            EXPECT_TRUE(RectF::Intersect(rects[a], rects[b]).Empty()) << names[a] << " overlaps " << names[b];
     }
 }
 

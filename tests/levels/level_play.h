@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/level_run.h"
+#include "progress/pref_manager.h"
 
 namespace pv::test {
 
@@ -24,12 +25,17 @@ struct Outcome {
     std::string error;
 };
 
-// Plays level `level` with `script` (the --script format) under `seed` through the game's one level entry;
-// stops `tail` seconds after the result, or at `maxSeconds` of frame clock.
-inline Outcome PlayLevel(int level, const nlohmann::json& scriptJson, uint64_t seed, double tail = 0,
-                         double maxSeconds = 30, const std::function<void(World&)>& eachFrame = {}) {
+// Plays level `level` of `mode` with `script` (the --script format) under `seed` through the game's one
+// level entry; stops `tail` seconds after the result, or at `maxSeconds` of frame clock.
+// `map`, when given, is the template played in the level's place ("levels/pending/011"): a level waiting
+// for its map plays with the numbers of the place it stands in for.
+inline Outcome PlayLevelOf(ModePlay mode, int level, const nlohmann::json& scriptJson, uint64_t seed,
+                           double tail = 0, double maxSeconds = 30,
+                           const std::function<void(World&)>& eachFrame = {}, const std::string& map = "") {
     LevelRunOptions options;
+    options.level.mode = static_cast<int>(mode);
     options.level.level = level;
+    options.level.map = map;
     options.seed = seed;
     options.dataDir = PV_DATA_DIR;
     options.tail = tail;
@@ -53,12 +59,30 @@ inline Outcome PlayLevel(int level, const nlohmann::json& scriptJson, uint64_t s
     return out;
 }
 
-// The level file's JSON (with its proofs).
-inline nlohmann::json LevelFile(int level) {
+// Plays normal level `level`.
+inline Outcome PlayLevel(int level, const nlohmann::json& scriptJson, uint64_t seed, double tail = 0,
+                         double maxSeconds = 30, const std::function<void(World&)>& eachFrame = {}) {
+    return PlayLevelOf(ModePlay::Normal, level, scriptJson, seed, tail, maxSeconds, eachFrame);
+}
+
+// Plays the template `map` in normal level `level`'s place.
+inline Outcome PlayMap(int level, const std::string& map, const nlohmann::json& scriptJson, uint64_t seed,
+                       double tail = 0, double maxSeconds = 30,
+                       const std::function<void(World&)>& eachFrame = {}) {
+    return PlayLevelOf(ModePlay::Normal, level, scriptJson, seed, tail, maxSeconds, eachFrame, map);
+}
+
+// The JSON of a data file below the data folder ("levels/pending/011.json").
+inline nlohmann::json DataFile(const std::string& relative) {
+    std::ifstream in(std::filesystem::path(PV_DATA_DIR) / relative);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// The level file's JSON (with its proofs), from the folder of its mode.
+inline nlohmann::json LevelFile(int level, const std::string& folder = "normal") {
     char name[32];
     std::snprintf(name, sizeof name, "%03d", level);
-    std::ifstream in(std::filesystem::path(PV_DATA_DIR) / "levels" / "normal" /
-                     (std::string(name) + ".json"));
+    std::ifstream in(std::filesystem::path(PV_DATA_DIR) / "levels" / folder / (std::string(name) + ".json"));
     return nlohmann::json::parse(in, nullptr, false);
 }
 

@@ -1,6 +1,7 @@
 // The player profile: first start, star lists, unlock rules, settings and unreadable stored texts.
 #include <gtest/gtest.h>
 
+#include "platform/core/log.h"
 #include "profile_fixture.h"
 
 namespace pv::test {
@@ -169,6 +170,49 @@ TEST(Profile, HardProgressIsRebuiltFromNormalProgressWhenNotStored) {
     PrefManager* p = pw.Start();
     EXPECT_EQ(p->HardMapStars, std::vector<int>(5, 0));
     EXPECT_EQ(pw.store->GetString("LevelHardStar"), "[0,0,0,0,0]");
+}
+
+// The unlock counts are diagnostics: they go to the debug log, never as an error.
+TEST(Profile, RebuildingHardProgressLogsNoError) {
+    ProfileWorld pw;
+    pw.Start();
+    pw.store->SetString("LevelStar", R"({"1":[3,3,3,3,3,3,3,3,3,3],"2":[3,3,3,3,3,3,3,3,3,3],"3":[2,2,0]})");
+    pw.store->DeleteKey("LevelHardStar");
+    pw.store->DeleteKey("LevelBossStar");
+    pw.Quit();
+    pw.world.events().SetRecording(true);
+    SetLogEvents(&pw.world.events());
+    pw.Start();
+    SetLogEvents(nullptr);
+    for (auto& e : pw.world.events().recorded())
+        EXPECT_FALSE(e.value("kind", "") == "log" && e.value("level", "") == "error") << e.dump();
+}
+
+// The developer switch: a profile made from scratch has every level, mode and skin open, and keeps them.
+TEST(Profile, HackFullMapOpensEveryLevelAndSkinAndStoresThem) {
+    ProfileWorld pw;
+    auto hack = [](PrefManager& p) { p.hackFullMap = true; };
+    for (int start = 0; start < 2; ++start) {
+        PrefManager* p = pw.Start(hack);
+        SCOPED_TRACE(start == 0 ? "first start" : "second start");
+        EXPECT_EQ(p->MapStars.size(), 3u);
+        for (auto& [map, list] : p->MapStars)
+            EXPECT_EQ(list, std::vector<int>(10, 3)) << map;
+        EXPECT_EQ(p->HardMapStars, std::vector<int>(20, 1));
+        EXPECT_EQ(p->BossMapStars, std::vector<int>(10, 1));
+        EXPECT_EQ(pw.store->GetString("LevelBossStar"), nlohmann::json(std::vector<int>(10, 1)).dump());
+        EXPECT_EQ(pw.store->GetString("LevelHardStar"), nlohmann::json(std::vector<int>(20, 1)).dump());
+        EXPECT_GE(p->CurrentGold(), 99999);
+        EXPECT_TRUE(p->BossAvailable);
+        ASSERT_EQ(p->skinData.size(), 14u);
+        for (const SkinData& s : p->skinData)
+            EXPECT_EQ(s.status, s.id == "1" ? ESkinStatus::Used : ESkinStatus::Unlock) << s.id;
+        auto stored = nlohmann::json::parse(pw.store->GetString("SkinData"));
+        ASSERT_EQ(stored.size(), 14u);
+        for (auto& r : stored)
+            EXPECT_EQ(r.value("status", 0), r.value("id", "") == "1" ? 1 : 2) << r.dump();
+        pw.Quit();
+    }
 }
 
 TEST(Profile, SetHardStarBeyondTheListChangesNothingButWrites) {

@@ -53,6 +53,29 @@ TEST(Skins, AnOwnedSkinIsNotBoughtAgain) {
     EXPECT_EQ(p->CurrentGold(), 900);
 }
 
+TEST(Skins, TheWornSkinIsNotBoughtAgain) {
+    // The worn skin of a new profile is free, and one bought and worn later; neither is charged again, and
+    // both stay worn.
+    for (bool boughtFirst : {false, true}) {
+        ProfileWorld pw;
+        PrefManager* p = pw.Start();
+        p->AddGold(1000);
+        std::string id = boughtFirst ? "3" : "1";
+        if (boughtFirst) {
+            ASSERT_TRUE(p->BuySkin(*Record(*p, id)));
+            Record(*p, "1")->status = ESkinStatus::Unlock;
+            ASSERT_TRUE(p->SetUsedSkin(id));
+        }
+        int gold = p->CurrentGold();
+        EXPECT_FALSE(p->BuySkin(*Record(*p, id))) << id;
+        EXPECT_EQ(p->CurrentGold(), gold) << id;
+        EXPECT_EQ(Record(*p, id)->status, ESkinStatus::Used) << id;
+        EXPECT_EQ(StoredStatus(*pw.store, id), ESkinStatus::Used) << id;
+        ASSERT_NE(p->CurrentSkin(), nullptr);
+        EXPECT_EQ(p->CurrentSkin()->id, id);
+    }
+}
+
 TEST(Skins, BuyingThePreviewedSkinEndsThePreview) {
     ProfileWorld pw;
     PrefManager* p = pw.Start();

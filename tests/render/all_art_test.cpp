@@ -30,7 +30,8 @@ Coverage Rasterise(const std::filesystem::path& file, int size) {
     c.w = s->w;
     c.h = s->h;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             if ((row[x] >> 24) <= 16) continue;
             ++c.covered;
@@ -48,7 +49,8 @@ Coverage Rasterise(const std::filesystem::path& file, int size) {
 
 std::vector<std::filesystem::path> AllArt() {
     std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(std::filesystem::path(PV_DATA_DIR) / "art"))
+    for (const auto& e :
+         std::filesystem::recursive_directory_iterator(std::filesystem::path(PV_DATA_DIR) / "art"))
         if (e.is_regular_file() && e.path().extension() == ".svg") files.push_back(e.path());
     return files;
 }

@@ -15,10 +15,10 @@ struct WindowCase {
 TEST(View, FillsTheTargetAndKeepsTheDesignFrameInView) {
     WindowCase cases[] = {
         {540, 960, {0, 0, 540, 960}, 10},
-        {1000, 1000, {218.75f, 0, 562.5f, 1000}, 10},           // wider: more of the sides shows
-        {1080, 2400, {0, 240, 1080, 1920}, 12.5f},              // taller: more height, same width
-        {443, 960, {0, 86.22f, 443, 787.56f}, 12.1896f},        // 9:19.5
-        {720, 960, {90, 0, 540, 960}, 10},                      // 3:4
+        {1000, 1000, {218.75f, 0, 562.5f, 1000}, 10},     // wider: more of the sides shows
+        {1080, 2400, {0, 240, 1080, 1920}, 12.5f},        // taller: more height, same width
+        {443, 960, {0, 86.22f, 443, 787.56f}, 12.1896f},  // 9:19.5
+        {720, 960, {90, 0, 540, 960}, 10},                // 3:4
     };
     for (auto& c : cases) {
         View v = View::Make(c.w, c.h, {0, 0}, 10);

@@ -91,9 +91,6 @@ private:
     bool drowned_ = false;
 };
 
-// Hard-mode bee.
-class BeeController2 : public BeeBase {};
-
 // King and red special bee.
 class HardBeeController : public BeeBase {
 public:

@@ -2,6 +2,7 @@
 #include "actors/bees/register.h"
 
 #include "actors/bees/bee_controller.h"
+#include "actors/bees/bee_controller2.h"
 
 namespace pv {
 

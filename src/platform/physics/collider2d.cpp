@@ -46,9 +46,17 @@ int Collider2D::layer() const {
 }
 
 void Collider2D::SetTrigger(bool trigger) {
+    if (trigger != isTrigger_) WakeTouchingBodies();
     isTrigger_ = trigger;
     for (auto* f : fixtures_)
         f->SetSensor(trigger);
+}
+
+// A body asleep on this collider would otherwise hang in the air once it turns passable or goes away.
+void Collider2D::WakeTouchingBodies() const {
+    if (!body_) return;
+    for (b2ContactEdge* e = body_->GetContactList(); e; e = e->next)
+        if (e->contact->IsTouching() && ColliderOwns(e->contact)) e->other->SetAwake(true);
 }
 
 void Collider2D::SetOffset(Vec2 offset) {

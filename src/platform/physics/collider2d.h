@@ -87,6 +87,7 @@ private:
 
     void ApplyMaterial();
     bool ColliderOwns(b2Contact* c) const;
+    void WakeTouchingBodies() const;
 
     bool isTrigger_ = false;
     Vec2 offset_;

@@ -497,6 +497,7 @@ void PhysicsModule::DetachCollider(Collider2D* c) {
         return;
     }
     impl_->ForgetInputs(c);
+    c->WakeTouchingBodies();
     Rigidbody2D* rb = c->rigidbody_;
     if (c->ownBody_) {
         c->fixtures_.clear();
@@ -636,6 +637,8 @@ void PhysicsModule::SyncTransforms() {
         if (pose.position == rb->writtenPos_ && pose.angleDegrees == rb->writtenAngle_) continue;
         if (!IsFinite(pose.position) || !std::isfinite(pose.angleDegrees)) continue;
         rb->body_->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.angleDegrees * kDeg2Rad);
+        // A body moved by its transform must meet what it was moved into, even if it had fallen asleep.
+        if (rb->simulated_) rb->body_->SetAwake(true);
         rb->writtenPos_ = pose.position;
         rb->writtenAngle_ = pose.angleDegrees;
     }

@@ -101,7 +101,7 @@ void RenderModule::UpdateScreenSize() {
 }
 
 View RenderModule::ScreenView() const {
-    if (Camera* cam = Camera::Main(world_)) return cam->ViewFor(screenW_, screenH_);
+    if (Camera* cam = Camera::Main(world_, this)) return cam->ViewFor(screenW_, screenH_);
     return View::Make(screenW_, screenH_, {0, 0}, 10);
 }
 
@@ -392,7 +392,8 @@ bool SaveScreenshot(World& world, const std::string& path, std::string& error) {
     }
     // The picture of the screen the game laid itself out for.
     Vec2 size = r->screenSize();
-    return r->SaveScreenshot(path, error, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
+    return r->SaveScreenshot(path, error, static_cast<int>(std::lround(size.x)),
+                             static_cast<int>(std::lround(size.y)));
 }
 
 bool QuitRequested(World& world) {

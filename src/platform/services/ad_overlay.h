@@ -16,7 +16,7 @@ public:
     AdOverlay(World& world, AdMediation& ads) : world_(world), ads_(ads) {}
 
     // Reference-pixel rectangles (1080 x 1920, origin bottom left) of the close button and the banner.
-    static RectF CloseButtonRect();  // on a 9:16 screen, in reference pixels
+    static RectF CloseButtonRect();                  // on a 9:16 screen, in reference pixels
     static RectF CloseButtonRect(const View& view);  // the same, kept at the top right of any screen
     static RectF BannerRect();
 

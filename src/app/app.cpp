@@ -126,6 +126,12 @@ int RunApp(int argc, char** argv) {
     solveCmd->add_flag("--difficulty", solve.difficulty,
                        "Measure how forgiving the level is: the share of sampled strokes that win and which "
                        "naive shapes win");
+    solveCmd->add_option("--check", solve.check, "Measure this --script on trials instead of searching")
+        ->check(CLI::ExistingFile);
+    solveCmd->add_option("--trials", solve.trials, "With --check: how many trials (default 30)")
+        ->check(CLI::PositiveNumber);
+    solveCmd->add_option("--first-trial", solve.firstTrial, "With --check: the first trial (default 1)")
+        ->check(CLI::PositiveNumber);
     solveCmd->add_option("--data", dataDir, "Folder of the game data (default: found next to the program)");
     solveCmd->add_option("--log-level", solveLogLevel, "Debug log level of the played attempts (default off)")
         ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
@@ -135,7 +141,8 @@ int RunApp(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
         // The solver's callers (scripts, other tools) read 2 as "bad input", whatever the parser's own code.
-        bool solving = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::string(a) == "solve"; });
+        bool solving =
+            std::any_of(argv + 1, argv + argc, [](const char* a) { return std::string(a) == "solve"; });
         return solving && code != 0 ? 2 : code;
     }
 

@@ -156,7 +156,8 @@ skin_hint.active = False
 home.add(text_node("Title Shadow", "Pelvoran", (6, 676), (1000, 160), 140, bold=True, color="#b8561f"))
 title = home.add(text_node("Title", "Pelvoran", (0, 684), (1000, 160), 140, bold=True, color="#ffb03a"))
 mascot = home.add(Node("Mascot", [rect((0, 420), (210, 326)), image("dog/face_1"),
-                                   button([call(menu, "TapGetToken")], transition=0)]))
+                                   button([call(menu, "TapGetToken")], transition=0),
+                                   {"type": "SkinPicture", "prefix": "dog/face_"}]))
 
 modes = home.add(Node("Modes", [rect((0, 60), (1080, 480))]))
 

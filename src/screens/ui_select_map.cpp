@@ -18,6 +18,7 @@ void UISelectMap::Fields(FieldVisitor& f) {
     f("uiSelectLevel", uiSelectLevel);
     f("btnBack", btnBack);
     f("txtCurrentStar", txtCurrentStar);
+    f("endPrefab", endPrefab);
 }
 
 void UISelectMap::OnEnable() {
@@ -51,6 +52,7 @@ void UISelectMap::Build() {
         map->Initializer(totalMap, i, uiSelectLevel.Get(), gameObject());
         listMap.emplace_back(map);
     }
+    if (endPrefab && mapParent) world().Instantiate(*endPrefab, mapParent.Get())->SetActive(true);
     CheckLackStar(pref->lackStar);
 }
 

@@ -22,6 +22,9 @@ public:
     Ref<UISelectLevel> uiSelectLevel;
     Ref<Button> btnBack;
     Ref<Label> txtCurrentStar;
+    // Placed after the last map: tells the player that more maps are on their way, so the list does not
+    // just stop (optional).
+    Ref<Object> endPrefab;
     std::vector<Ref<UIMap>> listMap;
 
     void Fields(FieldVisitor& f) override;

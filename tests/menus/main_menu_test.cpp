@@ -83,7 +83,7 @@ TEST(MainMenu, LockPopupUsesTheLevelWordOfTheLastHardButtonTap) {
     EXPECT_TRUE(menu.popHardLock->activeSelf());
     EXPECT_EQ(menu.levelReqUnlock->text, "关卡 28");
     for (auto& image : menu.TitlePanelMode) {
-        EXPECT_EQ(image->sprite.name(), "bees/king_body");
+        EXPECT_EQ(image->sprite.name(), "ui/mode_boss");
         EXPECT_EQ(image->GetComponent<RectTransform>()->size(),
                   Vec2(static_cast<float>(image->sprite->width), static_cast<float>(image->sprite->height)));
     }

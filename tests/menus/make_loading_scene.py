@@ -285,9 +285,12 @@ levels.comps.append({"type": "UISelectLevel", "levelParent": grid, "levelPrefab"
                      "imgUnlockFill": unlock_bar.find("Fill"), "txtTotalStar": lv_header.find("Stars"),
                      "txtTotalStarInMap": star_bar.find("Text"), "txtUnlock": unlock_bar.find("Text"),
                      "txtLevel": lv_header.find("Title"), "engFont": "eng", "otherFont": "other", "viFont": "vi"})
+# After the last map: a signpost that more maps are on their way.
+map_end = templates.add(Node("Map End", [rect((0, 0), (900, 300))],
+                             [icon("Sign", "ui/map_more", (0, 0), (300, 254))]))
 maps.comps.append({"type": "UISelectMap", "mapParent": map_content, "mapPrefab": map_tile, "uiBack": home,
                    "uiSelectLevel": levels, "btnBack": maps_header.find("Back"),
-                   "txtCurrentStar": maps_header.find("Stars")})
+                   "txtCurrentStar": maps_header.find("Stars"), "endPrefab": map_end})
 
 
 # --- hard and boss grids
@@ -390,7 +393,7 @@ menu.comps = [
      "popHardCheck": check_pop, "popHardLock": lock_pop, "buttonTxtHard": play_label,
      "levelReqUnlock": lock_panel.find("Level"), "buttonHard": hard, "buttonBoss": boss_card,
      "TitlePanelMode": [check_panel.find("Title/Image"), lock_panel.find("Title/Image")],
-     "modeImages": ["hives/hive_hard", "bees/king_body", "hazards/croc_head"],
+     "modeImages": ["hives/hive_hard", "ui/mode_boss", "ui/mode_croc"],
      "mapSelect": maps, "animlackStar": lack, "langchoice": dropdown, "mainLang": menu,
      "modesPlay": [normal_card, boss_card, extra_card], "checkMode": modes},
     {"type": "LanguageManager", "engFont": "eng", "otherFont": "other", "viFont": "vi", "mainScreen": {

@@ -69,6 +69,7 @@ TEST(MapList, TheSecondMapNeedsTenStarsAndTheTenthLevelOfTheFirst) {
     }
 }
 
+// Whole maps get a tile each, then the signpost to the maps to come.
 TEST(MapList, OnlyWholeMapsGetATile) {
     for (auto [levels, tiles] : {std::pair{55, 5u}, std::pair{9, 0u}, std::pair{10, 1u}}) {
         SCOPED_TRACE(levels);
@@ -76,7 +77,9 @@ TEST(MapList, OnlyWholeMapsGetATile) {
         ASSERT_TRUE(run.Open());
         UISelectMap* list = OpenMapList(run, levels);
         EXPECT_EQ(list->listMap.size(), tiles);
-        EXPECT_EQ(run.At(std::string(kMaps) + "/Scroll/Content")->children().size(), tiles);
+        Object* content = run.At(std::string(kMaps) + "/Scroll/Content");
+        ASSERT_EQ(content->children().size(), tiles + 1);
+        EXPECT_EQ(content->children().back()->name.rfind("Map End", 0), 0u) << content->children().back()->name;
     }
 }
 

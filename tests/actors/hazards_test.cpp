@@ -491,10 +491,10 @@ TEST(ColliderFixing, FitsTheBoxToTheDrawnSpriteOnePercentLarger) {
     const Case cases[] = {{{3, 0.5f}, {3.03f, 0.505f}}, {{0, 0}, {2.02f, 0.505f}}};
     for (const Case& c : cases) {
         ActorWorld aw;
-        nlohmann::json doc = {{"name", "Plank"},
-                              {"template", "wood"},
-                              {"components",
-                               {{{"type", "SpriteRenderer"}, {"size", {c.spriteSize.x, c.spriteSize.y}}}}}};
+        nlohmann::json doc = {
+            {"name", "Plank"},
+            {"template", "wood"},
+            {"components", {{{"type", "SpriteRenderer"}, {"size", {c.spriteSize.x, c.spriteSize.y}}}}}};
         LoadedScene scene;
         std::string error;
         ASSERT_TRUE(aw.data->loader().Build(doc, "test", scene, error)) << error;

@@ -23,8 +23,8 @@ int Trials() {
 std::vector<std::string> PendingLevels() {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(
-             std::filesystem::path(PV_DATA_DIR) / "levels" / "pending", ec))
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(PV_DATA_DIR) / "levels" / "pending", ec))
         if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;

@@ -17,8 +17,8 @@ public:
     bool moving = false;
     bool getLine = false;  // the spider holds the line
     Ref<Rigidbody2D> body;
-    Ref<LineRenderer> line;         // the thread
-    Ref<TargetJoint2D> lineDraw;    // may be absent
+    Ref<LineRenderer> line;       // the thread
+    Ref<TargetJoint2D> lineDraw;  // may be absent
     Vec3 startPoint;
 
     void Fields(FieldVisitor& f) override;

@@ -21,7 +21,11 @@ void OpenUpTo(PrefManager& pref, ModePlay mode, int level) {
         pref.SaveMapStar();
         return;
     }
+    // A group is opened only when the list does not reach it yet: opening a group always appends five
+    // entries past 5 * (group - 1), so calling it for a group already open would open the next one.
+    std::vector<int>& list = mode == ModePlay::Hard ? pref.HardMapStars : pref.BossMapStars;
     for (int group = 1; group <= (level + 4) / 5; ++group) {
+        if (static_cast<int>(list.size()) / 5 >= group) continue;
         if (mode == ModePlay::Hard)
             pref.UnlockNewHardMap(group);
         else

@@ -1,4 +1,5 @@
-# The level benchmark replays a level through the level harness the level tests use.
+# The level benchmark drives the game world in-process and also runs the game program itself.
 add_executable(bench_level ${CMAKE_CURRENT_SOURCE_DIR}/bench_level.cpp)
-target_include_directories(bench_level PRIVATE "${CMAKE_SOURCE_DIR}/tests/levels")
 target_link_libraries(bench_level PRIVATE pv_app benchmark::benchmark)
+target_compile_definitions(bench_level PRIVATE PV_BINARY="$<TARGET_FILE:pelvoran>")
+add_dependencies(bench_level pelvoran)

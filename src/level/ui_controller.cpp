@@ -245,7 +245,7 @@ Task UIController::WinLevel() {
             ShowWinPopup(true);
         }
     }
-    pref->AddGold(gcon->goldEarn());
+    // The gold itself was credited with the result (GameController::WinGame); only its display is here.
 }
 
 void UIController::CloseEarnStar() {

@@ -3,6 +3,7 @@
 #include "services/service_bootstrap.h"
 
 #include "platform/core/log.h"
+#include "platform/core/utf8.h"
 #include "platform/services/service_clients.h"
 #include "platform/store/store.h"
 #include "progress/pref_manager.h"
@@ -102,7 +103,7 @@ void ServiceBootstrap::ApplyRemoteValues(World& world) {
         WaitForInters::desTime = static_cast<float>(*seconds);
     else
         LogWarn(Format("remote {} \"{}\" is not a whole number of seconds from 0 to {}; the pause stays {} s",
-                       kTimeForInter, pause.StringValue().substr(0, 64), kMaxTimeForInter,
+                       kTimeForInter, TruncateUtf8(pause.StringValue(), 64), kMaxTimeForInter,
                        WaitForInters::desTime));
 
     std::string mode = remote.GetValue(kBeeBoss).StringValue();

@@ -266,6 +266,54 @@ TEST(EndToEnd, MapTileLabelCountsTheNewStars) {
     fs::remove_all(dir);
 }
 
+// The hard levels open by the unlock rule on a profile edited with the profile tool (every 20 passed
+// normal levels open five, once three maps are open; every map below the highest counts as passed), and a
+// hard win played by a level's recorded solution is stored as its star.
+TEST(EndToEnd, PassedNormalLevelsOpenHardLevelsAndAHardWinIsStored) {
+    struct Case {
+        int maps, passedPerMap, hardOpen;
+    } cases[] = {{6, 10, 15}, {3, 6, 5}, {2, 10, 0}};
+    for (const Case& c : cases) {
+        fs::path dir = TempDir("hard");
+        std::string profile = dir.string() + "/profile";
+        json stars = json::object();
+        for (int m = 1; m <= c.maps; ++m) {
+            std::vector<int> list(10, 0);
+            for (int i = 0; i < c.passedPerMap; ++i)
+                list[i] = 3;
+            stars[std::to_string(m)] = list;
+        }
+        int status = 0;
+        RunPelvoran("profile --profile " + profile + " set LevelStar --text '" + stars.dump() + "'", status);
+        ASSERT_EQ(status, 0);
+        RunPelvoran("--headless --max-seconds 2 --profile " + profile, status);
+        ASSERT_EQ(status, 0);
+        json dump = json::parse(RunPelvoran("profile --profile " + profile + " dump", status), nullptr, false);
+        ASSERT_TRUE(dump.contains("LevelHardStar")) << dump.dump();
+        json hard = json::parse(dump["LevelHardStar"]["value"].get<std::string>(), nullptr, false);
+        EXPECT_EQ(hard, json(std::vector<int>(c.hardOpen, 0))) << c.maps << " maps";
+        if (c.hardOpen == 0) {
+            fs::remove_all(dir);
+            continue;
+        }
+        fs::path script = dir / "solution.json";
+        std::ofstream(script) << ReadJson(kData / "levels" / "hard" / "001.json")["solutions"][0].dump();
+        std::string out = RunPelvoran("--headless --max-seconds 14 --until level_result --profile " + profile +
+                                          " --start-level hard:1 --script " + script.string(),
+                                      status);
+        std::string why;
+        ASSERT_FALSE(InOrder(Lines(out), {{"level_result", {{"mode", "hard"}, {"level", 1}, {"won", true}}}}, why)
+                         .empty())
+            << why << "\n" << out;
+        dump = json::parse(RunPelvoran("profile --profile " + profile + " dump", status), nullptr, false);
+        hard = json::parse(dump["LevelHardStar"]["value"].get<std::string>(), nullptr, false);
+        ASSERT_EQ(hard.size(), static_cast<size_t>(c.hardOpen));
+        EXPECT_EQ(hard[0], 1);
+        EXPECT_EQ(hard[1], 0);
+        fs::remove_all(dir);
+    }
+}
+
 // --- ads, remote settings and the banner as a player meets them
 
 // A level's first recorded line as script steps, the first counting from `after`.

@@ -1,6 +1,7 @@
 // Canvas scaling, anchors and layout groups on the reference and on other screens.
 #include <cmath>
 
+#include "platform/ui/button.h"
 #include "platform/ui/layout_group.h"
 #include "ui_fixture.h"
 
@@ -182,6 +183,58 @@ TEST(LayoutGroups, VerticalColumnAndTwoColumnGridInChildOrder) {
     EXPECT_NEAR(at(3).y, 1460 - 160, 1e-3f);
     EXPECT_NEAR(at(4).y, 1460 - 270, 1e-3f);
     EXPECT_NEAR(tiles[0]->size().x, 200, 1e-3f);
+}
+
+// The layout keeps its component lookups between frames; each change below must still be seen.
+TEST(LayoutCache, FollowsNewParentsAndComponentsAddedOrRemoved) {
+    UiWorld w;
+    Object* canvas = w.MakeCanvas();
+    Object* a = w.world.CreateObject("A", canvas);
+    UiWorld::Rect(a, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    Object* b = w.world.CreateObject("B", canvas);
+    UiWorld::Rect(b, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 300});
+    Object* plain = w.world.CreateObject("Plain", canvas);  // no rectangle (yet)
+    Object* child = w.world.CreateObject("Child", a);
+    RectTransform* rt = UiWorld::Rect(child, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto size = [&] {
+        w.world.Step(1.0 / 60);
+        return rt->size();
+    };
+    EXPECT_NEAR(size().x, 200, 1e-3f);
+    child->transform().SetParent(&b->transform());
+    EXPECT_NEAR(size().y, 300, 1e-3f);
+    child->transform().SetParent(&plain->transform());
+    EXPECT_NEAR(size().x, 0, 1e-3f);  // no parent rectangle: the size is its own size delta
+    UiWorld::Rect(plain, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 60});
+    EXPECT_NEAR(size().y, 60, 1e-3f);
+
+    // A layout group added after the first frames places its children from the next layout on.
+    auto* list = b->AddComponent<VerticalLayoutGroup>();
+    list->fitContentHeight = true;
+    Object* row = w.world.CreateObject("Row", b);
+    UiWorld::Rect(row, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 40});
+    w.world.Step(1.0 / 60);
+    EXPECT_NEAR(b->GetComponent<RectTransform>()->size().y, 40, 1e-3f);
+    EXPECT_NEAR(row->GetComponent<RectTransform>()->size().x, 400, 1e-3f);
+    w.world.DestroyImmediate(list);
+    b->GetComponent<RectTransform>()->sizeDelta = {400, 300};
+    w.world.Step(1.0 / 60);
+    EXPECT_NEAR(b->GetComponent<RectTransform>()->size().y, 300, 1e-3f);  // no group fits it any more
+
+    // A button's interactable state follows groups added and removed above it.
+    Object* box = w.Box("Button", a, {0, 0}, {100, 50});
+    auto* button = box->AddComponent<Button>();
+    w.world.Step(1.0 / 60);
+    EXPECT_TRUE(button->IsInteractable());
+    auto* group = a->AddComponent<CanvasGroup>();
+    group->interactable = false;
+    EXPECT_FALSE(button->IsInteractable());
+    w.world.Destroy(group);
+    w.world.Step(1.0 / 60);
+    EXPECT_TRUE(button->IsInteractable());
+    box->transform().SetParent(&b->transform());
+    b->AddComponent<CanvasGroup>()->interactable = false;
+    EXPECT_FALSE(button->IsInteractable());
 }
 
 }  // namespace

@@ -15,7 +15,11 @@ void Camera::OnDisable() {
 }
 
 Camera* Camera::Main(World& world) {
-    if (auto* r = world.GetModule<RenderModule>(); r && r->runningCameras().size() == 1) {
+    return Main(world, world.GetModule<RenderModule>());
+}
+
+Camera* Camera::Main(World& world, const RenderModule* r) {
+    if (r && r->runningCameras().size() == 1) {
         Camera* only = r->runningCameras().front();
         if (only->IsAlive() && only->isActiveAndEnabled()) return only;
     }

@@ -6,6 +6,8 @@
 
 namespace pv {
 
+class RenderModule;
+
 class Camera : public Component {
 public:
     float orthographicSize = 10;
@@ -21,6 +23,8 @@ public:
     // The object tagged "MainCamera" with an enabled camera, else the first enabled camera; null if none.
     // Asked many times a frame, so the world's running cameras are tracked: with one, it is the answer.
     static Camera* Main(World& world);
+    // The same, for a caller that holds the world's render module (the module itself, the UI each frame).
+    static Camera* Main(World& world, const RenderModule* render);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -101,7 +101,7 @@ void RenderModule::UpdateScreenSize() {
 }
 
 View RenderModule::ScreenView() const {
-    if (Camera* cam = Camera::Main(world_)) return cam->ViewFor(screenW_, screenH_);
+    if (Camera* cam = Camera::Main(world_, this)) return cam->ViewFor(screenW_, screenH_);
     return View::Make(screenW_, screenH_, {0, 0}, 10);
 }
 

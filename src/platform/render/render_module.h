@@ -81,6 +81,7 @@ public:
 
     // Cameras that are active and enabled, in the order they came to life (kept by Camera itself).
     std::vector<Camera*>& runningCameras() { return runningCameras_; }
+    const std::vector<Camera*>& runningCameras() const { return runningCameras_; }
 
 private:
     std::vector<Camera*> runningCameras_;

@@ -22,7 +22,7 @@ void Selectable::Awake() {
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable && isActiveAndEnabled() && GroupsAllowInteraction(*gameObject());
+    return interactable && isActiveAndEnabled() && groups_.Allow(*gameObject());
 }
 
 void Selectable::OnPointerDown(const PointerEvent&) {

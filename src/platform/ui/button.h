@@ -1,6 +1,7 @@
 // Buttons: click, press and release events, the interactable switch and a visual press state.
 #pragma once
 
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_event.h"
 
@@ -42,6 +43,9 @@ protected:
     void ApplyState();
     bool pressed_ = false;
     bool hover_ = false;
+
+private:
+    GroupsAllowInteractionCache groups_;  // asked every frame by the press-state feedback
 };
 
 class Button : public Selectable {

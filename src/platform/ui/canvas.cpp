@@ -40,7 +40,7 @@ bool Canvas::isRootCanvas() const {
 }
 
 void Canvas::ApplyScreen(Vec2 screen) {
-    const CanvasScaler* scaler = gameObject()->GetComponent<CanvasScaler>();
+    const CanvasScaler* scaler = scaler_.Get(*gameObject());
     scale_ = scaler ? scaler->ScaleFor(screen) : 1.0f;
     size_ = {screen.x / scale_, screen.y / scale_};
     Transform& t = transform();
@@ -53,7 +53,16 @@ void Canvas::ApplyScreen(Vec2 screen) {
     if (t.localRotation() != 0 && !t.parent()) t.SetLocalRotation(0);
     Vec3 p = t.position();
     if (p.x != center.x || p.y != center.y) t.SetPosition({center.x, center.y, p.z});
-    if (auto* rt = gameObject()->GetComponent<RectTransform>()) rt->pivot = {0.5f, 0.5f};
+    if (RectTransform* rt = rect_.Get(*gameObject())) rt->pivot = {0.5f, 0.5f};
+}
+
+bool GroupsAllowInteractionCache::Allow(const Object& o) const {
+    size_t level = 0;
+    for (const Object* p = &o; p; p = p->parent(), ++level) {
+        if (level == levels_.size()) levels_.emplace_back();
+        if (const CanvasGroup* g = levels_[level].Get(*p); g && g->enabled() && !g->interactable) return false;
+    }
+    return true;
 }
 
 bool GroupsAllowInteraction(const Object& o) {

@@ -3,9 +3,11 @@
 
 #include "platform/core/component.h"
 #include "platform/render/view.h"
+#include "platform/ui/ui_lookup.h"
 
 namespace pv {
 
+class RectTransform;
 class UiModule;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay = 0 };
@@ -63,6 +65,9 @@ public:
 private:
     float scale_ = 1;
     Vec2 size_{kReferenceWidth, kReferenceHeight};
+    // Asked on every layout pass.
+    CachedComponent<CanvasScaler> scaler_;
+    CachedComponent<RectTransform> rect_;
 };
 
 // Multiplies the alpha of everything below it; can make its subtree ignore the pointer.
@@ -84,5 +89,15 @@ class RectMask : public Component {};
 
 // Whether every CanvasGroup above (and on) this object lets its controls be used.
 bool GroupsAllowInteraction(const Object& o);
+
+// The same question for one control asked every frame: the group lookup of each level of its parent chain
+// is kept while that level's components stay the same.
+class GroupsAllowInteractionCache {
+public:
+    bool Allow(const Object& o) const;
+
+private:
+    mutable std::vector<CachedComponent<CanvasGroup>> levels_;
+};
 
 }  // namespace pv

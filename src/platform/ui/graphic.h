@@ -35,11 +35,14 @@ public:
         f("raycastTarget", raycastTarget);
     }
 
-    RectTransform* rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+    RectTransform* rectTransform() const { return rect_.Get(*gameObject()); }
     // Tint set by a control's visual state (pressed, disabled); multiplies `color` when drawn.
     Color stateTint = Color::White();
 
     virtual void DrawUi(const UiPaint& paint) = 0;
+
+private:
+    CachedComponent<RectTransform> rect_;
 
 protected:
     Color DrawColor(const UiPaint& paint) const {

@@ -18,18 +18,18 @@ void RectTransform::Fields(FieldVisitor& f) {
     f("sizeDelta", sizeDelta);
 }
 
+Canvas* RectTransform::OwnCanvas() const {
+    return canvas_.Get(*gameObject());
+}
+
 RectTransform* RectTransform::parentRect() const {
     Object* p = gameObject() ? gameObject()->parent() : nullptr;
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    return p ? parent_.Get(*p) : nullptr;
 }
 
 Vec2 RectTransform::size() const {
-    if (RectTransform* parent = parentRect()) {
-        Vec2 ps = parent->size();
-        return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-                ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
-    }
-    if (const Canvas* canvas = gameObject()->GetComponent<Canvas>()) return canvas->size();
+    if (RectTransform* parent = parentRect()) return SizeIn(parent->size());
+    if (const Canvas* canvas = OwnCanvas()) return canvas->size();
     return sizeDelta;
 }
 
@@ -39,14 +39,16 @@ void RectTransform::SetSize(Vec2 s) {
 }
 
 RectF RectTransform::rect() const {
-    Vec2 s = size();
-    return {-s.x * pivot.x, -s.y * pivot.y, s.x, s.y};
+    return RectOfSize(size());
 }
 
 Vec2 RectTransform::AnchorReference() const {
     RectTransform* parent = parentRect();
     if (!parent) return {0, 0};
-    RectF pr = parent->rect();
+    return AnchorIn(parent->rect());
+}
+
+Vec2 RectTransform::AnchorIn(const RectF& pr) const {
     Vec2 a{anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x,
            anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y};
     return {pr.x + pr.w * a.x, pr.y + pr.h * a.y};
@@ -58,10 +60,17 @@ Vec2 RectTransform::LayoutLocalPosition() {
 
 void RectTransform::Sync() {
     if (!gameObject()) return;
+    if (OwnCanvas() && !parentRect()) return;  // the canvas places itself
+    SyncTo(AnchorReference());
+}
+
+void RectTransform::SyncIn(const RectF& parentRect) {
+    if (gameObject()) SyncTo(AnchorIn(parentRect));
+}
+
+void RectTransform::SyncTo(Vec2 ref) {
     Transform& t = transform();
     Vec3 lp = t.localPosition();
-    if (gameObject()->GetComponent<Canvas>() && !parentRect()) return;  // the canvas places itself
-    Vec2 ref = AnchorReference();
     if (hasWritten_ && (lp.x != written_.x || lp.y != written_.y)) anchoredPosition_ = lp.xy() - ref;
     Vec2 want = ref + anchoredPosition_;
     if (lp.x != want.x || lp.y != want.y) t.SetLocalPosition({want.x, want.y, lp.z});

@@ -11,8 +11,11 @@
 
 #include "platform/core/component.h"
 #include "platform/render/view.h"
+#include "platform/ui/ui_lookup.h"
 
 namespace pv {
+
+class Canvas;
 
 class RectTransform : public Component {
 public:
@@ -51,12 +54,26 @@ public:
 
     // Writes the local position from the anchored position (reading back a moved transform first).
     void Sync();
+    // The same two for the layout pass, which knows the parent's rectangle (laid out just before), so the
+    // chain above is not walked again for every element; the results are the same.
+    void SyncIn(const RectF& parentRect);
+    Vec2 SizeIn(Vec2 parentSize) const {
+        return {parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                parentSize.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    }
+    RectF RectOfSize(Vec2 s) const { return {-s.x * pivot.x, -s.y * pivot.y, s.x, s.y}; }
     // Layout groups: anchors to the parent's top left, size and position from a cell given in the
     // parent's local units (relative to the parent's pivot, y up).
     void PlaceInParent(const RectF& cell);
 
 private:
     Vec2 AnchorReference() const;
+    Vec2 AnchorIn(const RectF& parentRect) const;
+    void SyncTo(Vec2 ref);
+    Canvas* OwnCanvas() const;
+    // Every layout pass asks these of every element, up the whole parent chain for each size.
+    CachedComponent<RectTransform> parent_;
+    CachedComponent<Canvas> canvas_;
     Vec2 anchoredPosition_{0, 0};
     Vec2 written_{0, 0};
     bool hasWritten_ = false;

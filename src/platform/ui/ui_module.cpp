@@ -20,38 +20,41 @@ constexpr int kUiOverlayOrder = 0;
 constexpr float kDragThreshold = 0.012f;
 }  // namespace
 
-UiModule::UiModule(World& world) : world_(world) {
-    if (auto* render = world.GetModule<RenderModule>())
-        render->AddOverlay([this](Painter& p) { Draw(p); }, kUiOverlayOrder);
+UiModule::UiModule(World& world) : world_(world), render_(world.GetModule<RenderModule>()) {
+    if (render_) render_->AddOverlay([this](Painter& p) { Draw(p); }, kUiOverlayOrder);
 }
 
 // ---- screen
 
 namespace {
 // The renderer's frame in screen pixels (origin bottom left).
-RectF ScreenFrame(World& world) {
-    auto* render = world.GetModule<RenderModule>();
+RectF ScreenFrame(const RenderModule* render) {
     if (!render) return {0, 0, kReferenceWidth, kReferenceHeight};
     View v = render->ScreenView();
     return {v.frame.x, v.targetHeight - v.frame.y - v.frame.h, v.frame.w, v.frame.h};
 }
 }  // namespace
 
+RenderModule* UiModule::render() const {
+    if (!render_) render_ = world_.GetModule<RenderModule>();
+    return render_;
+}
+
 Vec2 UiModule::screenSize() const {
     if (override_.x > 0 && override_.y > 0) return override_;
-    RectF f = ScreenFrame(world_);
+    RectF f = ScreenFrame(render());
     return {f.w, f.h};
 }
 
 Vec2 UiModule::ScreenToUi(Vec2 s) const {
-    RectF f = ScreenFrame(world_);
+    RectF f = ScreenFrame(render());
     Vec2 size = screenSize();
     if (f.w <= 0 || f.h <= 0) return s;
     return {(s.x - f.x) * size.x / f.w, (s.y - f.y) * size.y / f.h};
 }
 
 Vec2 UiModule::UiToScreen(Vec2 ui) const {
-    RectF f = ScreenFrame(world_);
+    RectF f = ScreenFrame(render());
     Vec2 size = screenSize();
     if (size.x <= 0 || size.y <= 0) return ui;
     return {f.x + ui.x * f.w / size.x, f.y + ui.y * f.h / size.y};
@@ -92,33 +95,41 @@ std::vector<Canvas*> UiModule::RootCanvases() {
 
 // ---- layout
 
-void UiModule::FitTree(Object* o) {
+void UiModule::Flatten(Object* o, int parent) {
     if (!o->activeInHierarchy()) return;
-    std::vector<Object*> kids;
+    const UiNode& node = lookup_.Of(*o);
+    int childParent = -1;
+    if (node.rect || node.layout) {
+        flat_.push_back({node.rect, node.layout, parent, {0, 0}});
+        if (node.rect) childParent = static_cast<int>(flat_.size()) - 1;
+    }
     for (auto& c : o->children())
-        kids.push_back(c.get());
-    for (Object* k : kids)
-        FitTree(k);
-    if (auto* g = o->GetComponent<LayoutGroup>(); g && g->enabled()) g->FitSelf();
-}
-
-void UiModule::LayoutTree(Object* o) {
-    if (!o->activeInHierarchy()) return;
-    if (auto* rt = o->GetComponent<RectTransform>()) rt->Sync();
-    if (auto* g = o->GetComponent<LayoutGroup>(); g && g->enabled()) g->PlaceChildren();
-    std::vector<Object*> kids;
-    for (auto& c : o->children())
-        kids.push_back(c.get());
-    for (Object* k : kids)
-        LayoutTree(k);
+        Flatten(c.get(), childParent);
 }
 
 void UiModule::Layout() {
     Vec2 screen = screenSize();
     for (Canvas* c : RootCanvases()) {
         c->ApplyScreen(screen);
-        FitTree(c->gameObject());
-        LayoutTree(c->gameObject());
+        // One walk of the active tree in parent-first order. Groups that fit their content go in the
+        // reverse of it, so every child is fitted before its parent; then rectangles and groups place
+        // themselves parent first. Neither step activates, adds or removes anything, and a parent's
+        // rectangle is final before its children are placed in it.
+        flat_.clear();
+        Flatten(c->gameObject(), -1);
+        for (auto it = flat_.rbegin(); it != flat_.rend(); ++it)
+            if (it->layout && it->layout->enabled()) it->layout->FitSelf();
+        for (FlatNode& n : flat_) {
+            const FlatNode* parent = n.parent >= 0 ? &flat_[n.parent] : nullptr;
+            if (n.rect) {
+                if (parent)
+                    n.rect->SyncIn(parent->rect->RectOfSize(parent->size));
+                else
+                    n.rect->Sync();
+            }
+            if (n.layout && n.layout->enabled()) n.layout->PlaceChildren();
+            if (n.rect) n.size = parent ? n.rect->SizeIn(parent->size) : n.rect->size();
+        }
     }
 }
 
@@ -126,36 +137,34 @@ void UiModule::Layout() {
 
 void UiModule::Walk(Object* o, WalkState s, size_t batch, std::vector<Batch>& out, bool isRoot) {
     if (!o->activeInHierarchy()) return;
+    const UiNode& node = lookup_.Of(*o);
     if (!isRoot) {
-        if (auto* c = o->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) {
+        if (Canvas* c = node.canvas; c && c->enabled() && c->overrideSorting) {
             out.push_back({c->sortingOrder, static_cast<int>(out.size()), {}});
             batch = out.size() - 1;
         }
     }
-    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled()) {
+    if (CanvasGroup* g = node.group; g && g->enabled()) {
         s.alpha *= Clamp01(g->alpha);
         s.blocks = s.blocks && g->blocksRaycasts;
     }
-    for (auto& comp : o->components()) {
-        auto* t = dynamic_cast<UiPointerTarget*>(comp.get());
-        if (!t || !t->IsAlive() || !t->enabled()) continue;
+    for (UiPointerTarget* t : node.targets) {
+        if (!t->enabled()) continue;
         float vs = t->VisualScale();
         if (vs == 1) continue;
         Vec2 c = o->transform().position().xy();
         s.offset = s.offset + c * (1 - vs) * s.scale;
         s.scale *= vs;
     }
-    std::vector<Graphic*> graphics;
-    o->GetComponents<Graphic>(graphics);
-    for (Graphic* g : graphics) {
+    for (Graphic* g : node.graphics) {
         if (!g->enabled()) continue;
         out[batch].entries.push_back({g, nullptr, s.alpha, s.blocks, s.clipped, s.clip, s.offset, s.scale});
     }
     // A rig sits in the tree like a graphic: after its object's graphics, before its children.
-    if (auto* rig = o->GetComponent<SkeletonGraphic>(); rig && rig->enabled())
+    if (SkeletonGraphic* rig = node.rig; rig && rig->enabled())
         out[batch].entries.push_back({nullptr, rig, s.alpha, false, s.clipped, s.clip, s.offset, s.scale});
-    if (auto* m = o->GetComponent<RectMask>(); m && m->enabled()) {
-        if (auto* rt = o->GetComponent<RectTransform>()) {
+    if (RectMask* m = node.mask; m && m->enabled()) {
+        if (RectTransform* rt = node.rect) {
             RectF r = rt->WorldRect();
             s.clip = s.clipped ? RectF::Intersect(s.clip, r) : r;
             s.clipped = true;
@@ -325,7 +334,12 @@ bool UiModule::TapPoint(Object* o, Vec2& screenPx, std::string* why) {
 
 // ---- frame hooks
 
+void UiModule::OnSceneLoaded(const nlohmann::json&) {
+    lookup_.Clear();
+}
+
 void UiModule::OnFrameBegin() {
+    lookup_.Trim();
     Layout();
     RoutePointer();
 }

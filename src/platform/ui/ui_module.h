@@ -11,11 +11,14 @@
 #include "platform/core/world.h"
 #include "platform/render/painter.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/ui_lookup.h"
 
 namespace pv {
 
 class Animator;
 class Canvas;
+class RenderModule;
+class LayoutGroup;
 class SkeletonGraphic;
 
 class UiModule : public WorldModule {
@@ -56,6 +59,7 @@ public:
 
     void OnFrameBegin() override;
     void OnAfterUpdate() override;
+    void OnSceneLoaded(const nlohmann::json& settings) override;
 
 private:
     // One drawn element: a graphic, or a UI rig (graphic null), which is drawn but never takes the pointer.
@@ -83,8 +87,14 @@ private:
         float scale = 1;
     };
     std::vector<Canvas*> RootCanvases();
-    void LayoutTree(Object* o);
-    void FitTree(Object* o);
+    // The laid-out elements of one canvas' active tree, parent first.
+    struct FlatNode {
+        RectTransform* rect;
+        LayoutGroup* layout;
+        int parent;  // the node of the parent's rectangle; -1 when the parent has none (or for the root)
+        Vec2 size;   // once laid out
+    };
+    void Flatten(Object* o, int parent);
     void BuildBatches(std::vector<Batch>& out);
     void Walk(Object* o, WalkState s, size_t batch, std::vector<Batch>& out, bool isRoot);
     static void DrawRig(SkeletonGraphic& rig, const UiPaint& paint);
@@ -95,6 +105,11 @@ private:
     PointerEvent Event(Vec2 p);
 
     World& world_;
+    // The render module, looked up until found (modules are never removed).
+    RenderModule* render() const;
+    mutable RenderModule* render_;
+    UiLookup lookup_;
+    std::vector<FlatNode> flat_;
     Vec2 override_{0, 0};
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<Animator>> animators_;

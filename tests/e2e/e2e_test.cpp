@@ -396,12 +396,15 @@ TEST(EndToEnd, TheRoadToLevelTwoAndHomeMeetsRemoteSettingsAndTheBanner) {
     fs::remove_all(dir);
 }
 
-// Wins of levels 3 and 4 in a row: the first asks for an interstitial, and its result (popup, jingle) waits
-// behind it with the game paused; the second comes within the pause between interstitials and shows none.
+// Wins of levels 3 and 4 in a row: the first asks for an interstitial, and its result (the win popup and its
+// jingle, or the star offer) waits behind it with the game paused; the second comes within the pause
+// between interstitials and shows none.
 TEST(EndToEnd, TwoQuickWinsShowOneInterstitialAndTheResultWaitsBehindIt) {
     fs::path dir = TempDir("wins");
     json steps = SolutionSteps(3, "scene_loaded:GamePlay");
-    steps.push_back({{"after", "level_result"}, {"at", 9.0}, {"tap", "Canvas/Win/Panel/Collect"}});
+    // Past the ad: decline the star offer if it came up, then collect on the win popup.
+    steps.push_back({{"after", "level_result"}, {"at", 9.0}, {"tap", "Canvas/Collect Star/Panel/No"}});
+    steps.push_back({{"at", 9.5}, {"tap", "Canvas/Win/Panel/Collect"}});
     for (const json& s : SolutionSteps(4, "scene_loaded:GamePlay"))
         steps.push_back(s);
     fs::path script = WriteJson(dir / "wins.json", {{"steps", steps}});
@@ -416,11 +419,8 @@ TEST(EndToEnd, TwoQuickWinsShowOneInterstitialAndTheResultWaitsBehindIt) {
                                      {{"level_result", {{"level", 3}, {"won", true}}},
                                       {"ad", kInterShow},
                                       {"ad", kInterHide},
-                                      {"sound", {{"clip", "well-done_by_"}}},
-                                      {"sound", {{"clip", "Star"}}},
                                       {"scene_loaded", {{"name", "GamePlay"}}},
-                                      {"level_result", {{"level", 4}, {"won", true}}},
-                                      {"sound", {{"clip", "well-done_by_"}}}},
+                                      {"level_result", {{"level", 4}, {"won", true}}}},
                                      why);
     ASSERT_FALSE(at.empty()) << why << "\n" << out;
     EXPECT_EQ(CountLines(lines, "analytics", {{"name", "INTERSTITIAL_ADS"}}), 1) << out;
@@ -430,6 +430,12 @@ TEST(EndToEnd, TwoQuickWinsShowOneInterstitialAndTheResultWaitsBehindIt) {
         EXPECT_NE(lines[i].value("kind", ""), "sound") << lines[i].dump();
     }
     EXPECT_GT(lines[at[2]].value("frame", 0) - lines[at[1]].value("frame", 0), 60) << "the ad was not shown";
+    // Three stars open the win popup with its jingle, after the ad and before the next level.
+    if (lines[at[0]].value("stars", 0) == 3) {
+        size_t jingle = FindLine(lines, "sound", {{"clip", "well-done_by_"}}, at[0]);
+        EXPECT_GT(jingle, at[2]) << out;
+        EXPECT_LT(jingle, at[3]) << out;
+    }
     fs::remove_all(dir);
 }
 

@@ -32,6 +32,7 @@ std::string_view SaveFailedText(int language) {
         "Не вдається зберегти прогрес. Його буде втрачено після виходу з гри.",
         "無法儲存進度，離開遊戲後將會遺失。",
         "無法儲存進度，離開遊戲後將會遺失。",
+        "Progress cannot be saved. It will be lost when you leave the game.",
     };
     return Pick(kTexts, language);
 }
@@ -49,6 +50,7 @@ std::string_view LevelBrokenText(int language) {
         "Не вдається завантажити цей рівень. Оберіть інший рівень.",
         "無法載入這一關，請選擇其他關卡。",
         "無法載入這一關，請選擇其他關卡。",
+        "This level cannot be loaded. Please choose another level.",
     };
     return Pick(kTexts, language);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "profile_fixture.h"
 #include "progress/notices.h"
+#include "screens/local_texts.h"
 
 namespace pv::test {
 namespace {
@@ -64,6 +65,18 @@ TEST(ProfileSaveFailure, QuittingTriesOnceMoreAndAPausedAppToo) {
             pw.Quit();
         }
         EXPECT_FALSE(pw.store->HasUnsaved()) << (pause ? "pause" : "quit");
+    }
+}
+
+TEST(ProfileNotices, EveryLanguageHasItsOwnText) {
+    for (auto text : {SaveFailedText, LevelBrokenText}) {
+        for (int language = 1; language < kLanguageCount; ++language) {
+            EXPECT_FALSE(text(language).empty()) << language;
+            // 9 and 10 share one script and one text; every other language differs from language 0.
+            EXPECT_NE(text(language), text(0)) << language;
+        }
+        EXPECT_EQ(text(-1), text(0));
+        EXPECT_EQ(text(kLanguageCount), text(0));
     }
 }
 

@@ -139,7 +139,7 @@ def main():
     one = lambda x=0: [spot("Dog Spot 1", x, G)]
     # 1: the first roof; the bees come from above. The guide's circle, traced, lands around the dog.
     level(1, "a roof over the dog", g(), [hive("Hive 1", -1.0, HIVE_Y, True)], one(), 3,
-          [SOLUTION[1]], FAR, ink=INK[1], time_play=6, guide=(0, -4.8), min_limit=10.0)
+          [SOLUTION[1], COMFORTABLE_1], FAR, ink=INK[1], time_play=6, guide=(0, -4.8), min_limit=10.0)
     # 2: the bees come from the other side.
     level(2, "from the right", g(), [hive("Hive 1", 3.2, HIVE_Y, False)], one(-1.2), 4,
           [SOLUTION[2]], FAR, ink=INK[2])
@@ -180,17 +180,21 @@ def main():
 
 # The solver's shortest robust ink per level: `pelvoran solve normal:N --budget 60`, rerun after any change
 # to a level's geometry.
-INK = {1: 1.62, 2: 2.44, 3: 3.27, 4: 3.04, 5: 2.1, 6: 2.69, 7: 2.5, 8: 3.72, 9: 1.85, 10: 6.82}
+INK = {1: 2.16, 2: 2.44, 3: 3.27, 4: 3.04, 5: 2.1, 6: 2.76, 7: 2.5, 8: 3.72, 9: 1.85, 10: 6.82}
+
+# Level 1 records the solver's own line first (three stars, 48 of 50 trials), which the menu's example
+# scripts draw, and the comfortable one after it.
+COMFORTABLE_1 = [[-1.36, -2.61], [1.66, -2.68]]
 
 # The recorded solutions: the solver's line grown about its centre until it won at least 49 of 50 trials
-# (`pelvoran solve normal:N --check FILE --trials 50`; level 1's best was 48 of 50).
+# (`pelvoran solve normal:N --check FILE --trials 50`; level 6's best was 48 of 50).
 SOLUTION = {
-    1: [[-0.91, -3.5], [0.33, -3.46], [1.03, -3.57]],
+    1: [[-0.93, -2.62], [1.23, -2.67]],
     2: [[-2.88, -2.61], [0.78, -2.68]],
     3: [[-1.36, -2.56], [0.26, -1.98], [2.32, -2.76]],
     4: [[-2.31, -1.9], [0.0, -1.67], [1.23, -3.15]],
     5: [[1.01, -5.98], [-0.02, -3.92]],
-    6: [[-1.46, -6.38], [-1.74, -3.16]],
+    6: [[-3.68, -2.74], [-0.53, -3.01], [-0.48, -3.14]],
     7: [[-0.34, -2.15], [1.01, -1.36], [2.03, -1.95]],
     8: [[1.32, -5.59], [1.15, -5.13], [0.8, -4.76], [0.29, -4.53], [-0.27, -4.48], [-0.82, -4.63], [-1.25, -4.94], [-1.49, -5.37], [-1.52, -5.75]],
     9: [[1.37, -1.3], [1.42, 0.73]],

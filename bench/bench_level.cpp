@@ -285,7 +285,8 @@ void BM_LevelAttemptProcess(benchmark::State& state) {
 
 // The solver's rate: attempts per second on one core, each a trial of a stroke played from the level's
 // snapshot just before the stroke and stopped at a certain verdict. The strokes are a fixed spread of lids,
-// roofs and walls around the dogs, some winning, most losing, as in a search.
+// roofs and walls around the dogs, which lose as most strokes of a search do, and the level's recorded
+// solution, which wins and so plays the whole countdown.
 void BM_SnapshotAttempts(benchmark::State& state) {
     pv::LevelRunOptions options;
     options.level.level = kLevel;
@@ -303,6 +304,10 @@ void BM_SnapshotAttempts(benchmark::State& state) {
         pv::ParseScript(pv::StrokeScript(points, 0.6, pv::StrokeDuration(length)), script, error);
         strokes.push_back(script);
     }
+    pv::Script solution;
+    std::string error;
+    if (!pv::ParseScript(Solution(), solution, error)) state.SkipWithError("the level has no solution");
+    strokes.push_back(solution);
     // One seed per batch, as the solver batches them: the snapshot is built once per seed.
     int wins = 0, played = 0;
     uint64_t seed = 1;

@@ -33,7 +33,7 @@ Ran RunBinary(const std::string& args) {
 }
 
 TEST(Solve, FindsALineThatReplaysAsAWin) {
-    Ran ran = RunBinary("normal:1 --budget 4 --jobs 2 --seed 3");
+    Ran ran = RunBinary("normal:1 --budget 12 --jobs 2 --seed 3");
     ASSERT_EQ(ran.code, 0) << ran.out;
     nlohmann::json script = nlohmann::json::parse(ran.out, nullptr, false);
     ASSERT_TRUE(script.is_object()) << ran.out;

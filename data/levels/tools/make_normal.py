@@ -139,14 +139,14 @@ def main():
     one = lambda x=0: [spot("Dog Spot 1", x, G)]
     # 1: the first roof; the bees come from above. The guide's circle, traced, lands around the dog.
     level(1, "a roof over the dog", g(), [hive("Hive 1", -1.0, HIVE_Y, True)], one(), 3,
-          [SOLUTION[1]], FAR, ink=INK[1], time_play=6, guide=(0, -4.8), min_limit=10.0)
+          [SOLUTION[1], COMFORTABLE_1], FAR, ink=INK[1], time_play=6, guide=(0, -4.8), min_limit=10.0)
     # 2: the bees come from the other side.
     level(2, "from the right", g(), [hive("Hive 1", 3.2, HIVE_Y, False)], one(-1.2), 4,
           [SOLUTION[2]], FAR, ink=INK[2])
-    # 9: a ledge in mid-air, the bees level with it: a lid on the head leaves the dog's side open; the
+    # 10: a ledge in mid-air, the bees level with it: a lid on the head leaves the dog's side open; the
     # roof must stand on the ledge.
-    level(9, "a ledge", g() + [block("Ledge", 0, -2.25, 3.4, 0.5)], [hive("Hive 1", 3.8, -0.9, False)],
-          [spot("Dog Spot 1", 0, -2.0)], 4, [SOLUTION[9]], FAR, ink=INK[9],
+    level(10, "a ledge", g() + [block("Ledge", 0, -2.25, 3.4, 0.5)], [hive("Hive 1", 3.8, -0.9, False)],
+          [spot("Dog Spot 1", 0, -2.0)], 4, [SOLUTION[10]], FAR, ink=INK[10],
           naive=lid(0, -0.2))
     # 8: two hives at the dog's height, one on each side: only a line down to the ground on both sides holds.
     level(8, "two hives", g(), [hive("Hive 1", -3.8, -3.6, True), hive("Hive 2", 3.8, -3.6, False)], one(), 6,
@@ -155,46 +155,50 @@ def main():
     level(3, "a falling block", g(), [hive("Hive 1", 3, HIVE_Y, False)], one(), 4,
           [SOLUTION[3]], FAR, ink=INK[3], naive=lid(0, HEAD),
           loose_blocks=[loose("Loose Block", -0.8, 1.0, 1.2, 1.2, mass=6)])
-    # 6: two dogs far apart under one hive: a lid covers one of them.
-    level(6, "two dogs", g(), [hive("Hive 1", 0, HIVE_Y, True)], [spot("Dog Spot 1", -2.6, G), spot("Dog Spot 2", 2.6, G)],
-          5, [SOLUTION[6]], FAR, ink=INK[6], naive=lid(-2.6, HEAD))
+    # 7: two dogs far apart under one hive: a lid covers one of them.
+    level(7, "two dogs", g(), [hive("Hive 1", 0, HIVE_Y, True)], [spot("Dog Spot 1", -2.6, G), spot("Dog Spot 2", 2.6, G)],
+          5, [SOLUTION[7]], FAR, ink=INK[7], naive=lid(-2.6, HEAD))
     # 4: a wall as high as the dog guards its left side: the roof only needs one leg, and a dome meets the wall.
     level(4, "a wall", g() + [block("Wall", -1.75, G + 1.2, 0.5, 2.4)], [hive("Hive 1", -3.5, HIVE_Y, True)], one(0.2), 5,
           [SOLUTION[4]], FAR, ink=INK[4], naive=dome(0.2, G))
-    # 7: the dog on the rim of a pit with the hive down in it: the bees come from below, past a lid.
-    level(7, "a pit", g() + [block("Left Step", -3.25, -4.8, 4.5, 2.4), block("Right Step", 3.25, -4.8, 4.5, 2.4)],
-          [hive("Hive 1", 0, -4.9, False)], [spot("Dog Spot 1", 1.7, -3.6)], 6, [SOLUTION[7]],
-          FAR, ink=INK[7], naive=lid(1.7, -3.6 + DOG_FOOT + 1.15))
+    # 6: the dog on the rim of a pit with the hive down in it: the bees come from below, past a lid.
+    level(6, "a pit", g() + [block("Left Step", -3.25, -4.8, 4.5, 2.4), block("Right Step", 3.25, -4.8, 4.5, 2.4)],
+          [hive("Hive 1", 0, -4.9, False)], [spot("Dog Spot 1", 1.7, -3.6)], 6, [SOLUTION[6]],
+          FAR, ink=INK[6], naive=lid(1.7, -3.6 + DOG_FOOT + 1.15))
     # 5: an overhang shelters the dog from above; close its open side.
     level(5, "an overhang",
           g() + [block("Overhang", -1.6, -2.95, 5.6, 0.5), block("Back Wall", -4.15, -4.5, 0.5, 2.6)],
           [hive("Hive 1", 3.6, -1.8, False)], one(-0.3), 5, [SOLUTION[5]], FAR,
           ink=INK[5], naive=lid(-0.3, HEAD))
-    # 10: two dogs either side of a pillar and bees from both sides at their height.
-    level(10, "two dogs, two hives",
+    # 9: two dogs either side of a pillar and bees from both sides at their height.
+    level(9, "two dogs, two hives",
           g() + [block("Pillar", 0, G + 1.2, 0.8, 2.4)],
           [hive("Hive 1", -3.8, -2.8, True), hive("Hive 2", 3.8, -2.8, False)],
-          [spot("Dog Spot 1", -2.1, G), spot("Dog Spot 2", 2.1, G)], 6, [SOLUTION[10]], FAR,
-          ink=INK[10], naive=dome(0, G, radius=4.3))
+          [spot("Dog Spot 1", -2.1, G), spot("Dog Spot 2", 2.1, G)], 6, [SOLUTION[9]], FAR,
+          ink=INK[9], naive=dome(0, G, radius=4.3))
 
 
 # The solver's shortest robust ink per level: `pelvoran solve normal:N --budget 60`, rerun after any change
 # to a level's geometry.
-INK = {1: 1.62, 2: 2.44, 3: 3.27, 4: 3.04, 5: 2.1, 6: 2.69, 7: 2.5, 8: 3.72, 9: 1.85, 10: 6.82}
+INK = {1: 2.16, 2: 2.44, 3: 3.27, 4: 3.04, 5: 2.1, 6: 2.5, 7: 2.76, 8: 3.72, 9: 6.82, 10: 1.85}
+
+# Level 1 records the solver's own line first (three stars, 48 of 50 trials), which the menu's example
+# scripts draw, and the comfortable one after it.
+COMFORTABLE_1 = [[-1.36, -2.61], [1.66, -2.68]]
 
 # The recorded solutions: the solver's line grown about its centre until it won at least 49 of 50 trials
-# (`pelvoran solve normal:N --check FILE --trials 50`; level 1's best was 48 of 50).
+# (`pelvoran solve normal:N --check FILE --trials 50`; level 7's best was 48 of 50).
 SOLUTION = {
-    1: [[-0.91, -3.5], [0.33, -3.46], [1.03, -3.57]],
+    1: [[-0.93, -2.62], [1.23, -2.67]],
     2: [[-2.88, -2.61], [0.78, -2.68]],
     3: [[-1.36, -2.56], [0.26, -1.98], [2.32, -2.76]],
     4: [[-2.31, -1.9], [0.0, -1.67], [1.23, -3.15]],
     5: [[1.01, -5.98], [-0.02, -3.92]],
-    6: [[-1.46, -6.38], [-1.74, -3.16]],
-    7: [[-0.34, -2.15], [1.01, -1.36], [2.03, -1.95]],
+    6: [[-0.34, -2.15], [1.01, -1.36], [2.03, -1.95]],
+    7: [[-3.68, -2.74], [-0.53, -3.01], [-0.48, -3.14]],
     8: [[1.32, -5.59], [1.15, -5.13], [0.8, -4.76], [0.29, -4.53], [-0.27, -4.48], [-0.82, -4.63], [-1.25, -4.94], [-1.49, -5.37], [-1.52, -5.75]],
-    9: [[1.37, -1.3], [1.42, 0.73]],
-    10: [[-4.06, -3.25], [0.13, -2.97], [4.1, -3.36]],
+    9: [[-4.06, -3.25], [0.13, -2.97], [4.1, -3.36]],
+    10: [[1.37, -1.3], [1.42, 0.73]],
 }
 
 

@@ -1,6 +1,7 @@
 // Physics overhead: a level-sized world stepped through our components and as bare Box2D, and the cost of
 // rebuilding a drawn line's polygon collider, whole and as the line grows point by point. Closing lines:
-// "polygon append: median X us, worst Y us at 1000 points" and "physics overhead: 30 bees R1, 200 bees R2".
+// "polygon append: median X us, worst Y us at 1000 points", "physics overhead: 30 bees R1, 200 bees R2" and,
+// with the hard bee's own per-frame steering on every bee, "physics overhead hard: 30 bees R1, 200 bees R2".
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 
 #include <box2d/box2d.h>
 
+#include "actors/bees/bee_controller2.h"
+#include "level/game_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider2d.h"
@@ -76,16 +79,26 @@ const Vec2 kDogSize{0.8f, 0.6f};
 
 // ---- through our components
 
+// Hard bees steer themselves: each frame their component moves the pull point one unit above their dog.
+// They touch nothing here, so both worlds keep simulating the same motion and only the steering differs.
+Vec2 HardBeeTarget(const Vec2& dog) {
+    return dog + Vec2{0, 1};
+}
+
 struct OurLevel {
     World world;
     std::vector<TargetJoint2D*> joints;
     std::vector<Rigidbody2D*> bodies;
+    std::vector<BeeController2*> hardBees;
+    std::vector<Object*> dogs;
+    bool hard = false;
 
-    explicit OurLevel(int bees) {
+    explicit OurLevel(int bees, bool withHardBees = false) : hard(withHardBees) {
         RegisterPhysicsTypes(world.types());
         InstallPhysics(world, PlatformConfig{});
-        world.GetModule<PhysicsModule>()->OnSceneLoaded(
-            nlohmann::json::parse(R"({"physics": {"ignoreLayers": [["Bee", "Bee"]]}})"));
+        world.GetModule<PhysicsModule>()->OnSceneLoaded(nlohmann::json::parse(
+            hard ? R"({"physics": {"ignoreLayers": [["Bee", "Bee"], ["Bee", "Default"]]}})"
+                 : R"({"physics": {"ignoreLayers": [["Bee", "Bee"]]}})"));
         int beeLayer = world.FindLayer("Bee");
         // Each object is filled in while inactive and then switched on, as a loaded scene is, so every
         // fixture is made once and in the same order as in the bare world.
@@ -106,11 +119,19 @@ struct OurLevel {
         line->SetActive(true);
         bodies.push_back(lineBody);
 
+        GameController* gcon = nullptr;
+        if (hard) {
+            gcon = world.CreateObject("GameController")->AddComponent<GameController>();
+            gcon->prepare = false;
+            gcon->playing = true;
+            gcon->timeLeft = 1e9f;
+        }
         for (Vec2 at : kDogAt) {
             Object* dog = make("Dog", at);
             bodies.push_back(dog->AddComponent<Rigidbody2D>());
             dog->AddComponent<BoxCollider2D>()->SetSize(kDogSize);
             dog->SetActive(true);
+            dogs.push_back(dog);
         }
         for (int i = 0; i < bees; ++i) {
             Object* bee = make("Bee", BeeStart(i));
@@ -122,8 +143,18 @@ struct OurLevel {
             joint->SetMaxForce(kBeeMaxForce);
             joints.push_back(joint);
             bodies.push_back(rb);
+            if (hard) {
+                auto* c = bee->AddComponent<BeeController2>();
+                c->targetJoint = joint;
+                c->Target = dogs[i % 2];
+                c->_Flying = true;
+                hardBees.push_back(c);
+            }
             bee->SetActive(true);
         }
+        if (gcon)
+            for (Object* d : dogs)
+                gcon->targets.emplace_back(d);
     }
     std::vector<Vec2> Positions() const {
         std::vector<Vec2> out;
@@ -132,9 +163,16 @@ struct OurLevel {
         return out;
     }
     void Step(int step) {
-        for (size_t i = 0; i < joints.size(); ++i)
-            joints[i]->SetTarget(BeeTarget(static_cast<int>(i), step));
+        if (!hard)
+            for (size_t i = 0; i < joints.size(); ++i)
+                joints[i]->SetTarget(BeeTarget(static_cast<int>(i), step));
         world.Step(kDt);
+        if (!hard || step != 0) return;
+        // A hard bee draws its dog at random when it starts; give each the dog the bare world gives it.
+        for (size_t i = 0; i < hardBees.size(); ++i) {
+            hardBees[i]->Target = dogs[i % 2];
+            joints[i]->SetTarget(HardBeeTarget(dogs[i % 2]->transform().position().xy()));
+        }
     }
 };
 
@@ -145,8 +183,10 @@ struct BareLevel {
     b2Body* ground = nullptr;
     std::vector<b2MouseJoint*> joints;
     std::vector<b2Body*> bodies;
+    std::vector<b2Body*> dogs;
+    bool hard = false;
 
-    explicit BareLevel(int bees) {
+    explicit BareLevel(int bees, bool withHardBees = false) : hard(withHardBees) {
         b2BodyDef gd;
         ground = world.CreateBody(&gd);
         b2BodyDef floorDef;
@@ -195,6 +235,7 @@ struct BareLevel {
             dog->CreateFixture(&fd);
             ScaleMass(dog, 1);
             bodies.push_back(dog);
+            dogs.push_back(dog);
         }
         for (int i = 0; i < bees; ++i) {
             b2BodyDef bd;
@@ -211,7 +252,7 @@ struct BareLevel {
             fd.density = 1;
             fd.friction = 0.4f;
             fd.filter.categoryBits = 2;
-            fd.filter.maskBits = 0xFFFF & ~2;  // bees pass through each other
+            fd.filter.maskBits = hard ? 0 : 0xFFFF & ~2;  // bees pass through each other (hard: everything)
             bee->CreateFixture(&fd);
             ScaleMass(bee, 1);
             bodies.push_back(bee);
@@ -239,6 +280,16 @@ struct BareLevel {
         body->SetMassData(&md);
     }
     void Step(int step) {
+        if (hard) {
+            // As the hard bee does it: the physics step first, then each frame's new pull point.
+            world.Step(kDt, 8, 3);
+            for (size_t i = 0; i < joints.size(); ++i) {
+                b2Vec2 dog = dogs[i % 2]->GetPosition();
+                Vec2 t = HardBeeTarget({dog.x, dog.y});
+                joints[i]->SetTarget(b2Vec2(t.x, t.y));
+            }
+            return;
+        }
         for (size_t i = 0; i < joints.size(); ++i) {
             Vec2 t = BeeTarget(static_cast<int>(i), step);
             joints[i]->SetTarget(b2Vec2(t.x, t.y));
@@ -248,8 +299,8 @@ struct BareLevel {
 };
 
 template <class Level>
-double SecondsPerStep(int bees) {
-    Level level(bees);
+double SecondsPerStep(int bees, bool hard = false) {
+    Level level(bees, hard);
     auto t0 = std::chrono::steady_clock::now();
     for (int s = 0; s < kSteps; ++s)
         level.Step(s);
@@ -420,9 +471,9 @@ void PrintAppendSummary() {
 
 // How far apart the two worlds' bodies end up: the comparison only means something when both simulate
 // the same motion.
-float Divergence(int bees) {
-    OurLevel ours(bees);
-    BareLevel bare(bees);
+float Divergence(int bees, bool hard) {
+    OurLevel ours(bees, hard);
+    BareLevel bare(bees, hard);
     for (int s = 0; s < kSteps; ++s) {
         ours.Step(s);
         bare.Step(s);
@@ -435,17 +486,17 @@ float Divergence(int bees) {
 }
 
 // Alternating runs, median of each: the ratio printed last.
-double OverheadRatio(int bees) {
+double OverheadRatio(int bees, bool hard = false) {
     std::vector<double> ours, bare;
     for (int r = 0; r < 7; ++r) {
-        ours.push_back(SecondsPerStep<OurLevel>(bees));
-        bare.push_back(SecondsPerStep<BareLevel>(bees));
+        ours.push_back(SecondsPerStep<OurLevel>(bees, hard));
+        bare.push_back(SecondsPerStep<BareLevel>(bees, hard));
     }
     std::sort(ours.begin(), ours.end());
     std::sort(bare.begin(), bare.end());
     double o = ours[ours.size() / 2], b = bare[bare.size() / 2];
-    std::printf("%d bees: ours %.1f us/step, bare Box2D %.1f us/step, bodies apart after %d steps: %g\n",
-                bees, o * 1e6, b * 1e6, kSteps, Divergence(bees));
+    std::printf("%d %sbees: ours %.1f us/step, bare Box2D %.1f us/step, bodies apart after %d steps: %g\n",
+                bees, hard ? "hard " : "", o * 1e6, b * 1e6, kSteps, Divergence(bees, hard));
     return o / b;
 }
 
@@ -471,5 +522,8 @@ int main(int argc, char** argv) {
     double r30 = OverheadRatio(30);
     double r200 = OverheadRatio(200);
     std::printf("physics overhead: 30 bees %.3f, 200 bees %.3f\n", r30, r200);
+    double h30 = OverheadRatio(30, true);
+    double h200 = OverheadRatio(200, true);
+    std::printf("physics overhead hard: 30 bees %.3f, 200 bees %.3f\n", h30, h200);
     return 0;
 }

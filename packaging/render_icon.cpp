@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     SDL_Surface* icon = IMG_LoadSizedSVG_RW(in, size, size);
     SDL_RWclose(in);
     if (!icon || icon->w != size || icon->h != size) {
-        std::fprintf(stderr, "render_icon: %s did not render at %dx%d: %s\n", argv[1], size, size, SDL_GetError());
+        std::fprintf(stderr, "render_icon: %s did not render at %dx%d: %s\n", argv[1], size, size,
+                     SDL_GetError());
         return 1;
     }
     int status = IMG_SavePNG(icon, argv[2]) == 0 ? 0 : 1;

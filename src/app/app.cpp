@@ -48,6 +48,15 @@ bool ReadSettings(const std::string& path, nlohmann::json& out, std::string& err
     return true;
 }
 
+// An empty folder name would quietly mean the player's real save folder; it is refused instead.
+CLI::Validator NotEmptyPath() {
+    return CLI::Validator(
+        [](std::string& value) {
+            return value.empty() ? std::string("an empty path is not a folder") : std::string();
+        },
+        "FOLDER");
+}
+
 // "WxH" with both sides between 64 and 8192 pixels.
 bool ParseSize(const std::string& text, int& width, int& height, std::string& error) {
     int w = 0, h = 0;
@@ -79,7 +88,8 @@ int RunApp(int argc, char** argv) {
     app.add_flag("--headless", config.headless, "Run without a window, at a fixed 1/60 s frame clock");
     app.add_option("--seed", seed, "Seed of the run's random numbers (headless default 1)")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--profile", profileDir, "Folder of the player's save data (default: the platform's)");
+    app.add_option("--profile", profileDir, "Folder of the player's save data (default: the platform's)")
+        ->check(NotEmptyPath());
     app.add_option("--max-seconds", options.maxSeconds,
                    "Stop after this many seconds of frame clock (exit 0)")
         ->check(CLI::PositiveNumber);
@@ -100,7 +110,8 @@ int RunApp(int argc, char** argv) {
     auto* profileCmd = app.add_subcommand(
         "profile", "Inspect or edit a player's save: dump | set KEY (--int N | --text S) | delete KEY");
     std::string subProfileDir;
-    profileCmd->add_option("--profile", subProfileDir, "Folder of the player's save data");
+    profileCmd->add_option("--profile", subProfileDir, "Folder of the player's save data")
+        ->check(NotEmptyPath());
     profileCmd->prefix_command();
 
     auto* solveCmd = app.add_subcommand(
@@ -115,6 +126,12 @@ int RunApp(int argc, char** argv) {
     solveCmd->add_flag("--difficulty", solve.difficulty,
                        "Measure how forgiving the level is: the share of sampled strokes that win and which "
                        "naive shapes win");
+    solveCmd->add_option("--check", solve.check, "Measure this --script on trials instead of searching")
+        ->check(CLI::ExistingFile);
+    solveCmd->add_option("--trials", solve.trials, "With --check: how many trials (default 30)")
+        ->check(CLI::PositiveNumber);
+    solveCmd->add_option("--first-trial", solve.firstTrial, "With --check: the first trial (default 1)")
+        ->check(CLI::PositiveNumber);
     solveCmd->add_option("--data", dataDir, "Folder of the game data (default: found next to the program)");
     solveCmd->add_option("--log-level", solveLogLevel, "Debug log level of the played attempts (default off)")
         ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
@@ -124,7 +141,8 @@ int RunApp(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
         // The solver's callers (scripts, other tools) read 2 as "bad input", whatever the parser's own code.
-        bool solving = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::string(a) == "solve"; });
+        bool solving =
+            std::any_of(argv + 1, argv + argc, [](const char* a) { return std::string(a) == "solve"; });
         return solving && code != 0 ? 2 : code;
     }
 

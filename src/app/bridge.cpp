@@ -58,10 +58,16 @@ bool ApplyScriptStep(World& world, const ScriptStep& step, std::string& error) {
                 error = "tap: no object '" + step.target + "'";
                 return false;
             }
-            if (!TapUiObject(world, o)) {
-                error = "tap: '" + step.target + "' is not an active, tappable control";
+            // A finger's press and release at the control's centre, through the same input as any
+            // pointer: whatever is drawn over it (an ad, the banner) takes the tap as it would a finger's.
+            Vec2 screen;
+            std::string why;
+            if (!UiTapPoint(world, o, screen, why)) {
+                error = "tap: " + why;
                 return false;
             }
+            input->InjectPointerDown(screen);
+            input->InjectPointerUp(screen);
             return true;
         }
         default:

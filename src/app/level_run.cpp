@@ -33,6 +33,9 @@ bool LevelSession::Begin() {
     config.dataDir = FindDataDir(options_.dataDir.string());
     config.saveDir = options_.saveDir;
     config.settings = options_.settings;
+    config.screenshotPath = options_.screenshotPath;
+    config.windowWidth = options_.windowWidth;
+    config.windowHeight = options_.windowHeight;
     world_ = CreateGameWorld(config, result_.error);
     if (!world_) {
         failed_ = true;

@@ -26,6 +26,9 @@ struct LevelRunOptions {
     std::filesystem::path dataDir;  // empty: the data found next to the program
     std::filesystem::path saveDir;  // empty: a fresh profile kept in memory
     nlohmann::json settings = nlohmann::json::object();
+    std::string screenshotPath;  // render offscreen so the last frame can be saved
+    int windowWidth = 540;
+    int windowHeight = 960;
     std::string until = "level_result";  // stop at the end of the frame with this event; empty: never
     double tail = 0;                     // keep playing this long after `until` matched
     double maxSeconds = 30;              // frame-clock limit of the run

@@ -26,6 +26,9 @@ int RunHeadlessLevel(const PlatformConfig& config, const RunOptions& options, Sc
     run.dataDir = config.dataDir;
     run.saveDir = config.saveDir;
     run.settings = config.settings;
+    run.screenshotPath = config.screenshotPath;
+    run.windowWidth = config.windowWidth;
+    run.windowHeight = config.windowHeight;
     run.until = options.until;
     run.maxSeconds = options.maxSeconds > 0 ? options.maxSeconds : kDefaultHeadlessLimit;
     run.sink = &std::cout;

@@ -3,6 +3,7 @@
 #include "app/solve.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -390,6 +391,38 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
             winners.push_back(std::move(round[i]));
         }
     };
+
+    if (!options.check.empty()) {
+        Script parsed;
+        nlohmann::json script;
+        if (std::ifstream in(options.check); in) script = nlohmann::json::parse(in, nullptr, false);
+        if (!ParseScript(script, parsed, error)) {
+            err << "pelvoran solve: --check " << options.check << ": "
+                << (error.empty() ? "unreadable" : error) << "\n";
+            return 2;
+        }
+        std::vector<AttemptJob> jobsList;
+        for (int k = options.firstTrial; k < options.firstTrial + options.trials; ++k) {
+            Trial trial = TrialNumber(k);
+            jobsList.push_back({trial.seed, ApplyTrial(script, trial)});
+        }
+        std::vector<AttemptResult> results = pool.Run(jobsList);
+        int wins = 0;
+        std::array<int, 4> stars{};
+        for (const AttemptResult& r : results) {
+            wins += r.won;
+            stars[static_cast<size_t>(std::clamp(r.stars, 0, 3))] += r.won;
+        }
+        nlohmann::ordered_json report;
+        report["level"] = options.level;
+        report["wins"] = wins;
+        report["trials"] = options.trials;
+        report["first"] = options.firstTrial;
+        report["stars"] = {stars[1], stars[2], stars[3]};
+        report["length"] = results.empty() ? 0.0 : std::round(results.front().length * 100.0) / 100.0;
+        out << report.dump() << "\n";
+        return 0;
+    }
 
     if (options.difficulty) {
         // A fixed number of strokes, so the share is the same on every machine.

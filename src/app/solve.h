@@ -17,6 +17,9 @@ struct SolveOptions {
     int jobs = 0;        // worker processes; 0: the machine's cores
     uint64_t seed = 1;   // of the search's own random choices
     bool difficulty = false;
+    std::string check;   // a --script file to measure instead of searching
+    int trials = 30;     // with `check`: how many trials, from `firstTrial`
+    int firstTrial = 1;
     std::filesystem::path dataDir;
 };
 
@@ -31,7 +34,7 @@ struct LevelShape {
 
 bool ReadLevelShape(const std::filesystem::path& file, LevelShape& out, std::string& error);
 
-// Exit code: 0 a robust line found (or the difficulty measured), 1 none found, 2 bad input. The stroke goes
+// Exit code: 0 a robust line found (or the difficulty or a script measured), 1 none found, 2 bad input. The stroke goes
 // to `out` as a --script document, the summary to `err`.
 int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err);
 

@@ -81,6 +81,12 @@ void InstallStartLevel(World& world, const StartLevelRequest& request) {
             return;
         }
         auto mode = static_cast<ModePlay>(request.mode);
+        if (!request.map.empty()) {
+            auto& maps = mode == ModePlay::Normal ? pref->Maps
+                         : mode == ModePlay::Hard ? pref->HardMaps
+                                                  : pref->BossMaps;
+            maps[request.level - 1] = request.map;
+        }
         pref->StopAllSequences();
         pref->CurrentMode = mode;
         OpenUpTo(*pref, mode, request.level);

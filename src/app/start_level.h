@@ -10,6 +10,9 @@ namespace pv {
 struct StartLevelRequest {
     int mode = 0;  // 0 normal, 1 hard, 2 boss
     int level = 1;
+    // When set, the template played in that level's place ("levels/pending/011"): a level waiting for its
+    // map is played with the numbers of the place it stands in for.
+    std::string map;
 };
 
 bool ParseStartLevel(const std::string& text, StartLevelRequest& out, std::string& error);

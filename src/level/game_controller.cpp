@@ -12,6 +12,8 @@
 #include "level/ui_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/store/store.h"
+#include "progress/notices.h"
 #include "progress/pref_manager.h"
 
 namespace pv {
@@ -155,7 +157,11 @@ void GameController::CreateLevel() {
     playing = false;
     victory = false;
     pausing = false;
-    if (LevelContainter::lcon) LevelContainter::lcon->CreateMap(mode);
+    LevelContainter* lcon = LevelContainter::lcon;
+    if (lcon && !lcon->CreateMap(mode)) {
+        LeaveBrokenLevel(lcon->buildError);
+        return;
+    }
     timeLeft = _setTime;
     if (UIController::uicon) UIController::uicon->ShowTime(timeLeft);
     // 6. Bees wait hidden until play starts.
@@ -190,7 +196,20 @@ void GameController::FixedUpdate() {
     }
 }
 
+void GameController::LeaveBrokenLevel(const std::string& why) {
+    // A level that could not be built is never played, so it can never be won: nothing is saved for it.
+    broken_ = true;
+    PrefManager* pref = PrefManager::pref;
+    ModePlay mode = pref ? pref->CurrentMode : ModePlay::Normal;
+    LogError(Format("level {} ({}) cannot be played: {}", level, ModeName(mode), why));
+    world().events().Emit("level_error", {{"mode", ModeName(mode)}, {"level", level}, {"error", why}});
+    if (!pref) return;
+    pref->ShowToast(std::string(LevelBrokenText(pref->CurrentLanguage())));
+    StartSequence(pref->LoadSlider(0, false, true, false, false));
+}
+
 void GameController::StartGame() {
+    if (broken_) return;
     PrefManager* pref = PrefManager::pref;
     ModePlay mode = pref ? pref->CurrentMode : ModePlay::Normal;
     if (mode == ModePlay::Normal && level == 1)
@@ -249,7 +268,7 @@ void GameController::StartLoseSequence() {
 
 void GameController::WinGame(bool skip) {
     PrefManager* pref = PrefManager::pref;
-    if (!pref) return;
+    if (!pref || broken_) return;
     Skipped = skip;
     const char* p = skip ? "SKIP" : "WIN";
     switch (pref->CurrentMode) {
@@ -264,9 +283,17 @@ void GameController::WinGame(bool skip) {
             break;
     }
     EndGame();
-    saveLevelStar();
-    if (pref->CurrentMode == ModePlay::Normal && pref->CurrentLevel() == 1)
-        pref->store().SetInt("done_tutorial", 1);
+    {
+        // The result and its gold are one write: quitting before the coins fly must not lose the gold,
+        // and a replay of a won level pays nothing.
+        StoreBatch batch(pref->store());
+        saveLevelStar();
+        if (pref->CurrentMode == ModePlay::Normal && pref->CurrentLevel() == 1)
+            pref->store().SetInt("done_tutorial", 1);
+        if (!goldPaid_) pref->AddGold(goldEarn_);
+        goldPaid_ = true;
+        batch.Commit();
+    }
     ReportResult(true);
     if (UIController::uicon) StartSequence(UIController::uicon->WinLevel());
 }
@@ -292,7 +319,7 @@ void GameController::EndGame() {
 
 void GameController::saveLevelStar() {
     PrefManager* pref = PrefManager::pref;
-    if (!pref) return;
+    if (!pref || broken_) return;
     switch (pref->CurrentMode) {
         case ModePlay::Boss:
             pref->SetBossStar(pref->CurrentBossLevel(), 1);

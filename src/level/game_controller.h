@@ -77,14 +77,20 @@ public:
 
     // True from the start of a lose sequence until the level is reset or a win cancels it.
     bool losing() const { return losing_; }
+    // True when the level could not be built; such a level is never played.
+    bool broken() const { return broken_; }
 
 private:
     void StartLoseSequence();
     Task LoseSequence();
     void ReportResult(bool won);
+    // The level could not be built: say so, save nothing, and go back to the map.
+    void LeaveBrokenLevel(const std::string& why);
 
     int goldEarn_ = 0;
     bool losing_ = false;
+    bool broken_ = false;
+    bool goldPaid_ = false;
     // A dog's death was reported during play: no later countdown check turns the level into a win.
     bool deathReported_ = false;
     SequenceId loseSequence_ = 0;

@@ -68,12 +68,13 @@ std::vector<int> LevelContainter::BeeDistribution(int n, int hives) {
     return out;
 }
 
-void LevelContainter::CreateMap(ModePlay hard) {
+bool LevelContainter::CreateMap(ModePlay hard) {
+    buildError.clear();
     GameController* gcon = GameController::gcon;
     PrefManager* pref = PrefManager::pref;
     if (!gcon || !pref) {
-        LogError("level assembly: no level controller or no profile; nothing is built");
-        return;
+        buildError = "no level controller or no profile";
+        return false;
     }
     gcon->targets.clear();
     gcon->Enemies.clear();
@@ -88,23 +89,28 @@ void LevelContainter::CreateMap(ModePlay hard) {
         levelNumber = pref->CurrentBossLevel();
     }
     if (maps->empty()) {
-        LogError("level assembly: the mode has no level templates");
-        return;
+        buildError = "the mode has no level templates";
+        return false;
     }
     levelNumber = std::clamp(levelNumber, 1, static_cast<int>(maps->size()));
     const std::string& name = (*maps)[levelNumber - 1];
+    if (name.empty()) {
+        buildError = Format("level {} has no level file", levelNumber);
+        return false;
+    }
     auto* data = world().GetModule<DataModule>();
     std::string error;
     const Object* templ = data ? data->loader().Template(name, error) : nullptr;
     if (!templ) {
-        LogError(Format("level assembly: cannot load level '{}': {}", name, data ? error : "no data loader"));
-        return;
+        buildError = Format("cannot load level '{}': {}", name, data ? error : "no data loader");
+        return false;
     }
     Object* built = world().Instantiate(*templ, ObjContainter.Get());
     currentMap = built->GetComponent<MapController>();
     if (!currentMap) {
-        LogError(Format("level assembly: level '{}' has no MapController", name));
-        return;
+        buildError = Format("level '{}' has no MapController", name);
+        world().DestroyImmediate(built);
+        return false;
     }
     currentMap->FindLocationsOfTiles();
     HideOwnSprite(built);
@@ -121,10 +127,16 @@ void LevelContainter::CreateMap(ModePlay hard) {
     }
     for (auto& point : _dogs)
         if (point) spawnDog(point.Get());
+    if (gcon->targets.empty()) {
+        // Nothing to shield: the countdown would win the level by itself.
+        buildError = Format("level '{}' has no dog", name);
+        return false;
+    }
 
     currentMap->_ActiveBlocks(false);
     fixBlocks(false);
     if (gcon->drawTool) gcon->drawTool->lenghLimit = maxLength;
+    return true;
 }
 
 void LevelContainter::spawnBee(Object* parent, int id, int idBox) {

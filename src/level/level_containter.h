@@ -2,6 +2,7 @@
 // moving parts fixed until the player's line starts play.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -50,12 +51,14 @@ public:
     Ref<Object> specialBox;
     bool HardBee = false;
     bool waterFlow = false;
+    std::string buildError;
 
     void Fields(FieldVisitor& f) override;
     void Awake() override;
     void OnDestroy() override;
 
-    void CreateMap(ModePlay hard);
+    // False when the level cannot be built; `buildError` then says why.
+    bool CreateMap(ModePlay hard);
     void ActiveBlocks();
     void ResetAll();
     void fixBlocks(bool activ);

@@ -2,6 +2,7 @@
 #include "level/level_services.h"
 
 #include "platform/audio/audio_module.h"
+#include "platform/services/ad_mediation.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/physics/capsule_collider2d.h"
@@ -63,6 +64,11 @@ void StopSoundEffects(World& w) {
 void PauseAudio(World& w, bool paused) {
     Record(w, "PauseAudio", "", paused);
     if (auto* audio = w.GetModule<AudioModule>()) audio->SetPaused(paused);
+}
+
+bool FullscreenAdShowing(World& w) {
+    auto* ads = w.GetModule<AdMediation>();
+    return ads && ads->showing();
 }
 
 void ShowBanner(World& w, bool show) {

@@ -45,6 +45,8 @@ void PauseAudio(World& w, bool paused);
 void ShowBanner(World& w, bool show);
 void ShowInterstitial(World& w);
 void ShowRewarded(World& w, RewardPurpose purpose, int quantity);
+// A full-screen ad (interstitial or rewarded) covers the game.
+bool FullscreenAdShowing(World& w);
 
 // Analytics.
 void TrackEvent(World& w, const std::string& name);

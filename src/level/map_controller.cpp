@@ -10,6 +10,16 @@
 
 namespace pv {
 
+namespace {
+
+// What a level can use: a phone keeps a few dozen bees flying (two hundred is already slow), a countdown
+// shorter than a second is won before it is seen, and no line is longer than a few screens.
+constexpr FieldRange kBeeCount{0, 200};
+constexpr FieldRange kCountdown{1, 600};
+constexpr FieldRange kLineLength{0, 1000};
+
+}  // namespace
+
 void MapController::Fields(FieldVisitor& f) {
     f("beeBoxes", beeBoxes);
     f("dogs", dogs);
@@ -18,16 +28,16 @@ void MapController::Fields(FieldVisitor& f) {
     f("machines", machines);
     f("spiders", spiders);
     f("bombsInMap", bombsInMap);
-    f("numberOfBees", numberOfBees);
+    f("numberOfBees", numberOfBees, kBeeCount);
     f("BanRange", BanRange);
     f("hardMode", hardMode);
     f("shootBee", shootBee);
     f("largeBee", largeBee);
     f("kingBee", kingBee);
-    f("_timePlay", _timePlay);
-    f("_maxLength", _maxLength);
-    f("_length2Star", _length2Star);
-    f("_length3Star", _length3Star);
+    f("_timePlay", _timePlay, kCountdown);
+    f("_maxLength", _maxLength, kLineLength);
+    f("_length2Star", _length2Star, kLineLength);
+    f("_length3Star", _length3Star, kLineLength);
     f("beeHardHolder", beeHardHolder);
 }
 

@@ -217,12 +217,16 @@ Task UIController::WinLevel() {
     svc::PlaySound(world(), "Done", 1, 1.0f);
     gcon->saveLevelStar();
     co_await Wait(1.5);
+    // The result waits behind a full-screen ad: its popup and jingle come once the ad is closed.
+    auto afterAd = [w = &world()] { return !svc::FullscreenAdShowing(*w); };
     if (pref->CurrentMode != ModePlay::Normal) {
         if (!gcon->Skipped) svc::ShowInterstitial(world());
+        if (!afterAd()) co_await WaitUntil(afterAd);
         ShowWinPopup(true);
     } else {
         int current = pref->CurrentLevel();
         if (current > 2 && !gcon->Skipped) svc::ShowInterstitial(world());
+        if (!afterAd()) co_await WaitUntil(afterAd);
         int next = current + 1;
         int k = CeilDiv10(next);
         if (k == 1 || pref->CurrentStar() >= 10 * k) {
@@ -241,7 +245,7 @@ Task UIController::WinLevel() {
             ShowWinPopup(true);
         }
     }
-    pref->AddGold(gcon->goldEarn());
+    // The gold itself was credited with the result (GameController::WinGame); only its display is here.
 }
 
 void UIController::CloseEarnStar() {

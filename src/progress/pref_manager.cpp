@@ -1,8 +1,10 @@
 // The player's profile: levels, stars, unlock rules, settings and the scene loader behind the loading popup.
 #include "progress/pref_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <limits>
 
 #include "level/level_services.h"
 #include "level/ui_controller.h"
@@ -11,6 +13,7 @@
 #include "platform/data/data_module.h"
 #include "platform/device/device_module.h"
 #include "platform/store/store.h"
+#include "progress/notices.h"
 
 namespace pv {
 
@@ -21,6 +24,16 @@ namespace {
 constexpr const char* kLevelStar = "LevelStar";
 constexpr const char* kLevelHardStar = "LevelHardStar";
 constexpr const char* kLevelBossStar = "LevelBossStar";
+
+constexpr float kSaveRetrySeconds = 1.0f;
+constexpr float kSaveRetryMaxSeconds = 30.0f;
+
+std::string Join(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const std::string& k : keys)
+        out += (out.empty() ? "" : ", ") + k;
+    return out;
+}
 
 int CeilDiv10(int level) {
     return (level + 9) / 10;
@@ -63,11 +76,74 @@ bool ValidSkinList(const nlohmann::json& j) {
     return true;
 }
 
+// Star counts are 0 to 3 whatever the stored text says; a wider number is an outside edit.
+std::vector<int> ReadStars(const nlohmann::json& list) {
+    std::vector<int> stars;
+    stars.reserve(list.size());
+    for (auto& e : list) {
+        long long v = 3;
+        if (!e.is_number_unsigned()) {
+            v = e.get<long long>();
+        } else if (e.get<unsigned long long>() < 3) {
+            v = static_cast<long long>(e.get<unsigned long long>());
+        }
+        stars.push_back(static_cast<int>(std::clamp<long long>(v, 0, 3)));
+    }
+    return stars;
+}
+
 std::string WriteIntArray(const std::vector<int>& v) {
     return nlohmann::json(v).dump();
 }
 
 }  // namespace
+
+std::vector<std::string> CheckedLevelSet(const std::vector<std::string>& files, const std::string& folder,
+                                         int groupSize, std::vector<std::string>* problems) {
+    std::vector<std::string> found;
+    auto problem = [&](std::string text) {
+        LogError(Format("level set {}: {}", folder, text));
+        if (problems) problems->push_back(std::move(text));
+    };
+    // Level n is the file numbered n, never the n-th file: a missing file must not renumber the rest.
+    std::vector<std::string> byNumber;
+    for (const std::string& name : files) {
+        std::string stem = name.substr(name.rfind('/') + 1);
+        bool digits = stem.size() >= 3 && stem.size() <= 4 &&
+                      std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; });
+        int number = digits ? std::stoi(stem) : 0;
+        if (number < 1) {
+            problem(Format("'{}' is not a level number (001, 002, ...); the file is not used", stem));
+            continue;
+        }
+        if (static_cast<int>(byNumber.size()) < number) byNumber.resize(static_cast<size_t>(number));
+        if (!byNumber[number - 1].empty()) {
+            problem(Format("level {} has two files, {} and {}; the first is used", number,
+                           byNumber[number - 1], name));
+            continue;
+        }
+        byNumber[number - 1] = name;
+    }
+    std::vector<int> missing;
+    for (size_t i = 0; i < byNumber.size(); ++i)
+        if (byNumber[i].empty()) missing.push_back(static_cast<int>(i) + 1);
+    if (!missing.empty()) {
+        std::string list;
+        for (int n : missing)
+            list += (list.empty() ? "" : ", ") + Format("{:03}", n);
+        problem(Format("missing level file(s) {}; those levels cannot be played", list));
+    }
+    size_t whole = (byNumber.size() + groupSize - 1) / groupSize * groupSize;
+    if (whole != byNumber.size()) {
+        std::string range = whole == byNumber.size() + 1
+                                ? Format("level {} has", whole)
+                                : Format("levels {} to {} have", byNumber.size() + 1, whole);
+        problem(Format("{} levels, but maps hold {} each: {} no file and cannot be played", byNumber.size(),
+                       groupSize, range));
+        byNumber.resize(whole);
+    }
+    return byNumber;
+}
 
 // ---- skin records
 
@@ -92,7 +168,9 @@ void to_json(nlohmann::json& j, const SkinData& s) {
 void from_json(const nlohmann::json& j, SkinData& s) {
     s = SkinData{};
     if (auto it = j.find("icon"); it != j.end() && it->is_string()) s.icon = it->get<std::string>();
-    if (auto it = j.find("price"); it != j.end()) s.price = it->get<int>();
+    if (auto it = j.find("price"); it != j.end())
+        s.price =
+            static_cast<int>(std::clamp<long long>(it->get<long long>(), 0, std::numeric_limits<int>::max()));
     if (auto it = j.find("status"); it != j.end()) s.status = static_cast<ESkinStatus>(it->get<int>());
     s.id = j.at("id").get<std::string>();
     if (auto it = j.find("name"); it != j.end()) s.name = it->get<std::string>();
@@ -135,6 +213,8 @@ void PrefManager::Awake() {
     }
     pref = this;
     primary_ = true;
+    store().SetFailureListener(
+        [this](const std::vector<std::string>& keys, const std::string& why) { OnSaveFailed(keys, why); });
     FillFromData();
     LoadData();
     AppendNewBuiltInSkins();
@@ -149,11 +229,48 @@ void PrefManager::OnEnable() {
 }
 
 void PrefManager::OnDestroy() {
+    if (primary_) {
+        // The app is ending: one last try for what could not be saved.
+        if (store().HasUnsaved() && store().Flush()) LogInfo("profile: the unsaved changes are saved now");
+        store().SetFailureListener(nullptr);
+    }
     if (pref == this) pref = nullptr;
+}
+
+void PrefManager::Update() {
+    if (!primary_ || !store().HasUnsaved()) return;
+    // Real time: a paused game still gets its progress onto the disk once the disk takes it again.
+    retryClock_ += world().time().unscaledDeltaTime;
+    if (retryClock_ < retryAfter_) return;
+    retryClock_ = 0;
+    if (!store().Flush()) {
+        // Each try may wait briefly on a lock; a disk that stays full is asked less and less often.
+        retryAfter_ = std::min(retryAfter_ * 2, kSaveRetryMaxSeconds);
+        return;
+    }
+    LogInfo("profile: the changes that could not be saved are saved now");
+    unsavedReported_.clear();
+    retryAfter_ = kSaveRetrySeconds;
+}
+
+void PrefManager::OnSaveFailed(const std::vector<std::string>& keys, const std::string& why) {
+    bool fresh = false;
+    for (const std::string& key : keys) {
+        if (!unsavedReported_.insert(key).second) continue;
+        fresh = true;
+        world().events().Emit("save_failed", {{"key", key}, {"reason", why}});
+    }
+    if (fresh)
+        LogError(Format("profile: cannot save ({}); kept in memory and tried again: {}", why, Join(keys)));
+    if (saveNoticeShown_) return;
+    saveNoticeShown_ = true;
+    ShowToast(std::string(SaveFailedText(CurrentLanguage())));
 }
 
 void PrefManager::OnApplicationPause(bool paused) {
     if (!primary_) return;
+    // A paused app may be ended without notice: try now what could not be saved.
+    if (paused && store().HasUnsaved() && store().Flush()) unsavedReported_.clear();
     world().time().timeScale = paused ? 0.0f : 1.0f;
     svc::PauseAudio(world(), paused);
 }
@@ -162,9 +279,12 @@ void PrefManager::FillFromData() {
     auto* data = world().GetModule<DataModule>();
     if (!data) return;
     auto& loader = data->loader();
-    if (Maps.empty() && !mapsFolder.empty()) Maps = loader.ListTemplates(mapsFolder);
-    if (HardMaps.empty() && !hardMapsFolder.empty()) HardMaps = loader.ListTemplates(hardMapsFolder);
-    if (BossMaps.empty() && !bossMapsFolder.empty()) BossMaps = loader.ListTemplates(bossMapsFolder);
+    if (Maps.empty() && !mapsFolder.empty())
+        Maps = CheckedLevelSet(loader.ListTemplates(mapsFolder), mapsFolder, 10);
+    if (HardMaps.empty() && !hardMapsFolder.empty())
+        HardMaps = CheckedLevelSet(loader.ListTemplates(hardMapsFolder), hardMapsFolder, 1);
+    if (BossMaps.empty() && !bossMapsFolder.empty())
+        BossMaps = CheckedLevelSet(loader.ListTemplates(bossMapsFolder), bossMapsFolder, 1);
     if (skins.empty() && !skinsFile.empty()) {
         std::string error;
         const nlohmann::json* j = loader.Json(skinsFile, error);
@@ -391,6 +511,8 @@ std::string PrefManager::ReadStoredJson(const std::string& key, bool (*valid)(co
 
 void PrefManager::LoadData() {
     Store& s = store();
+    // What the start writes (a new profile, rebuilt lists, the write-back) goes to disk as one change.
+    StoreBatch batch(s);
     // 1. New profile.
     if (!s.HasKey(PlayerData)) {
         s.SetString(PlayerData, VersionApp);
@@ -418,7 +540,7 @@ void PrefManager::LoadData() {
     if (!ReadStoredJson(kLevelStar, ValidMapStars, stars).empty()) {
         MapStars.clear();
         for (auto& [k, v] : stars.items())
-            MapStars[std::stoi(k)] = v.get<std::vector<int>>();
+            MapStars[std::stoi(k)] = ReadStars(v);
     } else {
         MapStars.clear();
         if (hackFullMap) {
@@ -433,7 +555,7 @@ void PrefManager::LoadData() {
     // 5. Hard progress.
     nlohmann::json hard;
     if (!ReadStoredJson(kLevelHardStar, IsIntArray, hard).empty()) {
-        HardMapStars = hard.get<std::vector<int>>();
+        HardMapStars = ReadStars(hard);
     } else {
         HardMapStars.clear();
         if (hackFullMap) {
@@ -449,7 +571,7 @@ void PrefManager::LoadData() {
     // 6. Boss progress.
     nlohmann::json boss;
     if (!ReadStoredJson(kLevelBossStar, IsIntArray, boss).empty()) {
-        BossMapStars = boss.get<std::vector<int>>();
+        BossMapStars = ReadStars(boss);
     } else {
         BossMapStars.clear();
         if (hackFullMap) {
@@ -473,6 +595,7 @@ void PrefManager::LoadData() {
     SaveMapStar();
     SaveHardMapStar();
     SaveSkinData();
+    batch.Commit();
     CheckIfCanBuyAnything();
 }
 
@@ -553,6 +676,8 @@ Task PrefManager::LoadSlider(int scene, bool opengame, bool openMap, bool maxHar
     }
     BackToLevel = openMap;
     std::string target = scene != 0 ? "GamePlay" : "LoadingScene";
+    // The banner belongs to the level screen; over the menu it would cover the buttons.
+    if (scene == 0) svc::ShowBanner(world(), false);
     for (auto& o : listLoading)
         if (o) o->SetActive(false);
     co_await Wait(0.0015);
@@ -594,8 +719,10 @@ bool PrefManager::OnUiMessage(std::string_view method, const nlohmann::json&) {
         DeleteStar();
     else if (method == "DeleteHardStar")
         DeleteHardStar();
-    else if (method == "CloseNoInternet" && noInternetPop)
+    else if (method == "CloseNoInternet" && noInternetPop) {
+        svc::PlaySound(world(), "Button_Click_Kimu", 1, 1.0f);
         noInternetPop->SetActive(false);
+    }
     else
         return false;
     return true;

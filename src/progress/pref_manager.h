@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ struct SkinData {
 
 void to_json(nlohmann::json& j, const SkinData& s);
 void from_json(const nlohmann::json& j, SkinData& s);
+
+// The level templates of one mode from its folder's files: level n is the file numbered n ("001" ...), a
+// hole stays an empty name, and the list is padded to whole groups (maps of ten for normal levels).
+// Every problem is logged, naming the folder and the files, and added to `problems` when given.
+std::vector<std::string> CheckedLevelSet(const std::vector<std::string>& files, const std::string& folder,
+                                         int groupSize, std::vector<std::string>* problems = nullptr);
 
 class PrefManager : public Component, public UiMessageReceiver {
 public:
@@ -96,6 +103,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
+    void Update() override;
     void OnApplicationPause(bool paused) override;
 
     // The store in use: the world's StoreModule unless a test set one.
@@ -178,7 +186,14 @@ private:
     std::string ReadStoredJson(const std::string& key, bool (*valid)(const nlohmann::json&),
                                nlohmann::json& out);
 
+    // Told by the store when a write fails: an event line per newly unsaved key, the player once a run.
+    void OnSaveFailed(const std::vector<std::string>& keys, const std::string& why);
+
     Store* storeOverride_ = nullptr;
+    std::set<std::string> unsavedReported_;
+    bool saveNoticeShown_ = false;
+    float retryClock_ = 0;
+    float retryAfter_ = 1.0f;
     std::unique_ptr<Store> fallbackStore_;
     bool primary_ = false;
 };

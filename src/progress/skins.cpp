@@ -1,4 +1,7 @@
 // The skin, gold and preview side of the player profile.
+#include <algorithm>
+#include <limits>
+
 #include "level/level_services.h"
 #include "level/ui_controller.h"
 #include "platform/core/log.h"
@@ -29,11 +32,15 @@ bool ValidSkinRecords(const nlohmann::json& j) {
 }  // namespace
 
 int PrefManager::CurrentGold() {
-    return store().GetInt("Gold", 0);
+    // A balance below zero can only come from an outside edit; it buys nothing either way.
+    return std::max(store().GetInt("Gold", 0), 0);
 }
 
 void PrefManager::AddGold(int gold) {
-    store().SetInt("Gold", CurrentGold() + gold);
+    // Saturates rather than wrapping: a rich player must never become a poor one.
+    long long sum = static_cast<long long>(CurrentGold()) + gold;
+    sum = std::clamp<long long>(sum, 0, std::numeric_limits<int>::max());
+    store().SetInt("Gold", static_cast<int>(sum));
 }
 
 bool PrefManager::CanBuySkin(int price) {
@@ -93,6 +100,8 @@ bool PrefManager::BuySkin(SkinData& skin) {
         ShowToast("没有足够金币购买这个造型!");
         return false;
     }
+    // The price and the skin are one change: a kill between them must not take the gold alone.
+    StoreBatch batch(store());
     AddGold(-skin.price);
     skin.status = ESkinStatus::Unlock;
     for (auto& r : skinData) {
@@ -102,6 +111,7 @@ bool PrefManager::BuySkin(SkinData& skin) {
         }
     }
     SaveSkinData();
+    batch.Commit();
     return true;
 }
 
@@ -180,6 +190,7 @@ void PrefManager::GetPreview() {
 }
 
 void PrefManager::SetPreview() {
+    StoreBatch batch(store());
     store().SetInt("PreSkin", skinPreview);
     store().SetInt("PreSkinTime", 5);
     timePreview = 5;

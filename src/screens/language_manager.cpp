@@ -1,4 +1,4 @@
-// The language manager's fixed texts (one table of eleven languages per key) and ChangeLanguage.
+// The language manager's fixed texts (one table of twelve languages per key) and ChangeLanguage.
 #include "screens/language_manager.h"
 
 #include <array>
@@ -16,19 +16,26 @@ namespace {
 using Texts = std::array<std::string_view, kLanguageCount>;
 
 // Columns: 0 Chinese (simplified), 1 Vietnamese, 2 Japanese, 3 Hindi, 4 Korean, 5 Khmer, 6 Kazakh,
-// 7 Indonesian, 8 Ukrainian, 9 and 10 the two Chinese (traditional) variants.
+// 7 Indonesian, 8 Ukrainian, 9 and 10 the two Chinese (traditional) variants, 11 English.
 
-constexpr Texts kSettingTxt = {"Setting",   "Cài đặt",    "設定",         "सेटिंग", "설정", "ការកំណត់",
-                               "Баптаулар", "Pengaturan", "Налаштування", "設定", "設置"};
+constexpr Texts kSettingTxt = {
+    "Setting",   "Cài đặt",    "設定",         "सेटिंग", "설정", "ការកំណត់",
+    "Баптаулар", "Pengaturan", "Налаштування", "設定", "設置", "Settings",
+};
 
-constexpr Texts kMusicTxt = {"Music",  "Âm nhạc", "音楽",   "संगीत", "음악", "តន្ត្រី",
-                             "Музыка", "Musik",   "Музика", "音樂", "音樂"};
+constexpr Texts kMusicTxt = {
+    "Music", "Âm nhạc", "音楽", "संगीत", "음악", "តន្ត្រី", "Музыка", "Musik", "Музика", "音樂", "音樂", "Music",
+};
 
-constexpr Texts kSoundTxt = {"Sound", "Âm thanh", "サウンド", "ध्वनि", "사운드", "សំឡេង",
-                             "Дыбыс", "Suara",    "Звук",     "音效", "聲音"};
+constexpr Texts kSoundTxt = {
+    "Sound", "Âm thanh", "サウンド", "ध्वनि", "사운드", "សំឡេង",
+    "Дыбыс", "Suara",    "Звук",     "音效", "聲音",   "Sound",
+};
 
-constexpr Texts kLanguageTxt = {"Language", "Ngôn ngữ", "言語", "भाषा", "언어", "ភាសា",
-                                "Тіл",      "Bahasa",   "Мова", "語言", "語言"};
+constexpr Texts kLanguageTxt = {
+    "Language", "Ngôn ngữ", "言語", "भाषा", "언어", "ភាសា",
+    "Тіл",      "Bahasa",   "Мова", "語言", "語言", "Language",
+};
 
 constexpr Texts kHardCheckUnlockTxt = {
     "继续游戏解锁新关卡",
@@ -42,18 +49,19 @@ constexpr Texts kHardCheckUnlockTxt = {
     "Грайте далі, щоб відкрити нові рівні",
     "繼續遊戲以解鎖新關卡",
     "繼續遊戲解鎖新關卡",
+    "Keep playing to unlock new levels",
 };
 
 constexpr Texts kPlaynorTxt = {
     "开始普通模式",          "CHƠI CHẾ ĐỘ THƯỜNG",  "ノーマルモードで遊ぶ",
     "सामान्य मोड खेलें",         "일반 모드 플레이",    "លេងរបៀបធម្មតា",
     "ҚАЛЫПТЫ РЕЖИМДІ ОЙНАУ", "MAINKAN MODE NORMAL", "ГРАТИ У ЗВИЧАЙНОМУ РЕЖИМІ",
-    "開始普通模式",          "開始普通模式",
+    "開始普通模式",          "開始普通模式",        "PLAY NORMAL MODE",
 };
 
 constexpr Texts kNormModeTxt = {
     "普通模式",       "CHẾ ĐỘ\nTHƯỜNG", "ノーマル\nモード", "सामान्य\nमोड", "일반\n모드", "របៀប\nធម្មតា",
-    "ҚАЛЫПТЫ\nРЕЖИМ", "MODE\nNORMAL",   "ЗВИЧАЙНИЙ\nРЕЖИМ", "普通模式",    "普通模式",
+    "ҚАЛЫПТЫ\nРЕЖИМ", "MODE\nNORMAL",   "ЗВИЧАЙНИЙ\nРЕЖИМ", "普通模式",    "普通模式",   "NORMAL\nMODE",
 };
 
 constexpr Texts kHardUnlockTxt1 = {
@@ -68,6 +76,7 @@ constexpr Texts kHardUnlockTxt1 = {
     "Цей режим відкриється після",
     "通過以下關卡後解鎖此模式",
     "通過以下關卡後解鎖此模式",
+    "This mode unlocks in",
 };
 
 constexpr Texts kHardUnlockTxt2 = {
@@ -82,14 +91,19 @@ constexpr Texts kHardUnlockTxt2 = {
     "Грайте далі, щоб відкрити",
     "繼續遊戲解鎖",
     "繼續遊戲解鎖",
+    "Keep playing to unlock",
 };
 
-constexpr Texts kCompleteTxt = {"闯关成功!", "Hoàn thành!", "クリア!",   "पूरा हुआ!",   "완료!",    "បានបញ្ចប់!",
-                                "Аяқталды!", "Selesai!",    "Пройдено!", "過關成功!", "闖關成功!"};
+constexpr Texts kCompleteTxt = {
+    "闯关成功!", "Hoàn thành!", "クリア!",   "पूरा हुआ!",   "완료!",     "បានបញ្ចប់!",
+    "Аяқталды!", "Selesai!",    "Пройдено!", "過關成功!", "闖關成功!", "Complete!",
+};
 
-constexpr Texts kDoubleColTxt = {"收集双倍金币",     "Nhận gấp đôi", "2倍ゲット",     "दोगुना इकट्ठा करें",
-                                 "두 배 받기",       "ប្រមូលទ្វេដង",    "Екі есе жинау", "Kumpulkan Dobel",
-                                 "Зібрати подвійно", "領取雙倍金幣", "收集雙倍金幣"};
+constexpr Texts kDoubleColTxt = {
+    "收集双倍金币",     "Nhận gấp đôi", "2倍ゲット",     "दोगुना इकट्ठा करें",
+    "두 배 받기",       "ប្រមូលទ្វេដង",    "Екі есе жинау", "Kumpulkan Dobel",
+    "Зібрати подвійно", "領取雙倍金幣", "收集雙倍金幣",  "Collect Double",
+};
 
 constexpr Texts kCol3StarTxt = {
     "收集全部3颗星?",
@@ -103,11 +117,13 @@ constexpr Texts kCol3StarTxt = {
     "Зібрати всі 3 зірки?",
     "收集全部3顆星?",
     "收集全部3顆星?",
+    "Collect all 3 stars?",
 };
 
-constexpr Texts kRateUsTxt = {"给我们打分",  "ĐÁNH GIÁ CHÚNG TÔI", "評価する",        "हमें रेट करें",
-                              "평가하기",    "វាយតម្លៃយើង",         "БІЗДІ БАҒАЛАҢЫЗ", "TINGKATKAN KAMI",
-                              "ОЦІНІТЬ НАС", "給我們評分",         "給我們打分"};
+constexpr Texts kRateUsTxt = {
+    "给我们打分",      "ĐÁNH GIÁ CHÚNG TÔI", "評価する",    "हमें रेट करें",   "평가하기",   "វាយតម្លៃយើង",
+    "БІЗДІ БАҒАЛАҢЫЗ", "TINGKATKAN KAMI",    "ОЦІНІТЬ НАС", "給我們評分", "給我們打分", "RATE US",
+};
 
 constexpr Texts kRateTxt = {
     "你喜欢玩这个游戏吗?",
@@ -121,14 +137,18 @@ constexpr Texts kRateTxt = {
     "Вам подобається грати в цю гру?",
     "你喜歡玩這個遊戲嗎?",
     "你喜歡玩這個遊戲嗎?",
+    "Do you enjoy playing this game?",
 };
 
-constexpr Texts kConfirmTxt = {"确认",   "Xác nhận",      "確認",        "पुष्टि करें", "확인", "បញ្ជាក់",
-                               "Растау", "Mengonfirmasi", "Підтвердити", "確認",    "確認"};
+constexpr Texts kConfirmTxt = {
+    "确认",   "Xác nhận",      "確認",        "पुष्टि करें", "확인", "បញ្ជាក់",
+    "Растау", "Mengonfirmasi", "Підтвердити", "確認",    "確認", "Confirm",
+};
 
-constexpr Texts kPreviewTxt = {"新造型",      "Diện mạo mới", "新しい見た目", "नया रूप",
-                               "새로운 모습", "រូបរាងថ្មី",      "Жаңа бейне",   "Kustomisasi Baru",
-                               "Новий образ", "新造型",       "新造型"};
+constexpr Texts kPreviewTxt = {
+    "新造型",     "Diện mạo mới",     "新しい見た目", "नया रूप", "새로운 모습", "រូបរាងថ្មី",
+    "Жаңа бейне", "Kustomisasi Baru", "Новий образ",  "新造型", "新造型",      "New Look",
+};
 
 constexpr Texts kPreTxt = {
     "喜欢这个新造型吗?",
@@ -142,35 +162,49 @@ constexpr Texts kPreTxt = {
     "Тобі подобається цей новий образ?",
     "喜歡這個新造型嗎?",
     "喜歡這個新造型嗎?",
+    "Do you like this new look?",
 };
 
-constexpr Texts kTryTxt = {"试用",        "Thử",  "試す",       "आज़माएँ", "체험", "សាកល្បង",
-                           "Байқап көру", "Coba", "Спробувати", "試用",  "試用"};
+constexpr Texts kTryTxt = {
+    "试用",        "Thử",  "試す",       "आज़माएँ", "체험", "សាកល្បង",
+    "Байқап көру", "Coba", "Спробувати", "試用",  "試用", "Try",
+};
 
-constexpr Texts k5lvlTxt = {"5关",         "trong 5 màn",  "5レベル",    "5 स्तरों के लिए",
-                            "5레벨 동안",  "សម្រាប់ 5 កម្រិត", "5 деңгейге", "untuk 5 level",
-                            "на 5 рівнів", "5關",          "5關"};
+constexpr Texts k5lvlTxt = {
+    "5关",        "trong 5 màn",   "5レベル",     "5 स्तरों के लिए", "5레벨 동안", "សម្រាប់ 5 កម្រិត",
+    "5 деңгейге", "untuk 5 level", "на 5 рівнів", "5關",          "5關",        "for 5 levels",
+};
 
-constexpr Texts kCollectTxt = {"收集",  "Nhận",      "ゲット",  "इकट्ठा करें", "받기", "ប្រមូល",
-                               "Жинау", "Kumpulkan", "Зібрати", "領取",     "收集"};
+constexpr Texts kCollectTxt = {
+    "收集",  "Nhận",      "ゲット",  "इकट्ठा करें", "받기", "ប្រមូល",
+    "Жинау", "Kumpulkan", "Зібрати", "領取",     "收集", "Collect",
+};
 
-constexpr Texts kSkipTxt = {"放弃",   "Bỏ qua", "スキップ",   "छोड़ें",  "건너뛰기", "រំលង",
-                            "Өткізу", "Lewati", "Пропустити", "跳過", "放棄"};
+constexpr Texts kSkipTxt = {
+    "放弃",   "Bỏ qua", "スキップ",   "छोड़ें",  "건너뛰기", "រំលង",
+    "Өткізу", "Lewati", "Пропустити", "跳過", "放棄",     "Skip",
+};
 
-constexpr Texts kRetryTxt = {"重来",     "Chơi lại",  "リトライ", "फिर से कोशिश करें", "다시 하기", "លេងម្ដងទៀត",
-                             "Қайталау", "Coba lagi", "Ще раз",   "重來",           "重來"};
+constexpr Texts kRetryTxt = {
+    "重来",     "Chơi lại",  "リトライ", "फिर से कोशिश करें", "다시 하기", "លេងម្ដងទៀត",
+    "Қайталау", "Coba lagi", "Ще раз",   "重來",           "重來",      "Retry",
+};
 
 constexpr Texts kNoTxt = {
     "不,谢谢", "Không, cảm ơn", "いいえ、けっこうです", "नहीं, धन्यवाद", "아니요, 괜찮아요",
     "ទេ អរគុណ", "Жоқ, рахмет",   "Tidak, terima kasih",  "Ні, дякую",   "不用了,謝謝",
-    "不,謝謝"};
+    "不,謝謝", "No, thanks",
+};
 
-constexpr Texts kCustomTxt = {"更换造型",      "Đổi diện mạo", "着せ替え",        "रूप बदलें",
-                              "꾸미기",        "ប្ដូររូបរាង",     "Бейнені өзгерту", "Kustomisasi",
-                              "Змінити образ", "更換造型",     "更換造型"};
+constexpr Texts kCustomTxt = {
+    "更换造型",        "Đổi diện mạo", "着せ替え",      "रूप बदलें",   "꾸미기",   "ប្ដូររូបរាង",
+    "Бейнені өзгерту", "Kustomisasi",  "Змінити образ", "更換造型", "更換造型", "Customize",
+};
 
-constexpr Texts kConfTxt = {"确认",   "Xác nhận",      "確認",        "पुष्टि करें", "확인", "បញ្ជាក់",
-                            "Растау", "Mengonfirmasi", "Підтвердити", "確認",    "確認"};
+constexpr Texts kConfTxt = {
+    "确认",   "Xác nhận",      "確認",        "पुष्टि करें", "확인", "បញ្ជាក់",
+    "Растау", "Mengonfirmasi", "Підтвердити", "確認",    "確認", "Confirm",
+};
 
 constexpr Texts kNoInternetTxt = {
     "No Internet\nConnection",
@@ -184,6 +218,7 @@ constexpr Texts kNoInternetTxt = {
     "Немає підключення\nдо Інтернету",
     "網路斷線",
     "無網絡\n連接",
+    "No Internet\nConnection",
 };
 
 constexpr Texts kTryAgainTxt = {
@@ -198,6 +233,7 @@ constexpr Texts kTryAgainTxt = {
     "Спробуйте ще раз.",
     "請再試一次。",
     "請重試。",
+    "Please try again.",
 };
 
 struct KeyEntry {
@@ -271,6 +307,8 @@ std::optional<UnderlineBars> UnderlineBarsFor(int language) {
         case 9:
         case 10:
             return UnderlineBars{300, 5, 350, 10};
+        case 11:
+            return UnderlineBars{300, 10, 160, 5};
         default:
             return std::nullopt;
     }

@@ -46,7 +46,7 @@ enum class TextKey {
 };
 constexpr int kTextKeyCount = 27;
 
-// The text of `key` in `language` (UTF-8, "\n" breaks the line); empty outside 0 to 10.
+// The text of `key` in `language` (UTF-8, "\n" breaks the line); empty outside 0 to 11.
 std::string_view LanguageText(TextKey key, int language);
 // The record field the key fills, e.g. "_settingTxt".
 std::string_view TextKeyName(TextKey key);
@@ -59,7 +59,7 @@ struct UnderlineBars {
     float tryY = 0;
 };
 constexpr float kUnderlineHeight = 5;
-// Empty outside 0 to 10: the bars keep their authored size.
+// Empty outside 0 to 11: the bars keep their authored size.
 std::optional<UnderlineBars> UnderlineBarsFor(int language);
 
 // Scene 1: the menu.

@@ -20,7 +20,7 @@ std::string_view LanguageDisplayName(int language) {
     static constexpr std::array<std::string_view, kLanguageCount> kNames = {
         "简体中文",   "Tiếng Việt",       "日本語",           "हिन्दी",
         "한국어",     "ភាសាខ្មែរ",         "Қазақ тілі",       "Bahasa Indonesia",
-        "Українська", "繁體中文（台灣）", "繁體中文（香港）",
+        "Українська", "繁體中文（台灣）", "繁體中文（香港）", "English",
     };
     if (language < 0 || language >= kLanguageCount) return {};
     return kNames[static_cast<size_t>(language)];
@@ -99,6 +99,8 @@ std::string LockPopupLevelWord(int language, const std::string& current) {
             return "Деңгей ";
         case 8:
             return "Рівень ";
+        case 11:
+            return "Level ";
         default:
             return current;
     }
@@ -120,6 +122,8 @@ std::string LevelListWord(int language) {
             return "Деңгей ";
         case 7:
             return "Tingkat ";
+        case 11:
+            return "Level ";
         default:
             return "关卡 ";
     }
@@ -143,6 +147,8 @@ std::string LevelTileWord(int language, const std::string& current) {
             return "Tingkat ";
         case 8:
             return "关卡 ";
+        case 11:
+            return "Level ";
         default:
             return current;
     }
@@ -166,6 +172,8 @@ HudLevelWords HudLevelWordsFor(int language) {
             return {"Level Keras ", "Level Bos ", "关卡 ", FontChoice::Eng};
         case 8:
             return {"Важкий рівень ", "Рівень боса ", "Рівень ", FontChoice::Eng};
+        case 11:
+            return {"Hard Level ", "Boss Level ", "Level ", FontChoice::Eng};
         default:
             return {"困难模式 ", "Boss Level ", "关卡 ", FontChoice::Eng};
     }
@@ -189,6 +197,8 @@ SkinStatusLabels SkinStatusLabelsFor(int language) {
             return {"Digunakan", "Terbuka", FontChoice::Eng};
         case 8:
             return {"Використано", "Розблоковано", FontChoice::Eng};
+        case 11:
+            return {"In use", "Unlocked", FontChoice::Eng};
         default:
             return {"正在使用", "Unlocked", FontChoice::Eng};
     }

@@ -8,13 +8,14 @@ namespace pv {
 
 class World;
 
-// Language numbers 0 to 10: the dropdown's index, the stored value and the key of every text table.
-constexpr int kLanguageCount = 11;
+// Language numbers 0 to 11: the dropdown's index, the stored value and the key of every text table.
+// 11 is English, added after the first ten: it comes last so every stored number keeps its language.
+constexpr int kLanguageCount = 12;
 
 // The profile's current language; before the profile exists, the stored "Language" (0 when absent).
 int CurrentLanguage(World& world);
 
-// The name of a language in itself, for the language dropdown; empty outside 0 to 10.
+// The name of a language in itself, for the language dropdown; empty outside 0 to 11.
 std::string_view LanguageDisplayName(int language);
 
 // Each screen holds three font references; these say which of them a language uses.

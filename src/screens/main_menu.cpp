@@ -96,6 +96,8 @@ void MainMenu::Start() {
     SetShown(hintShoping, pref->CanShoping);
     ChangeGoldValue();
     SetShown(hardmodeBtn, true);
+    // The hide-UI toggle is a developer's tool (for clean screenshots): players never see it.
+    SetShown(hideUI, pref->hackFullMap);
     CheckLanguage();
     CheckNewMode();
 }

@@ -9,6 +9,7 @@
 #include "screens/obj_scaler.h"
 #include "screens/safe_area.h"
 #include "screens/scaler_ui.h"
+#include "screens/skin_picture.h"
 #include "screens/ui_boss_level.h"
 #include "screens/ui_customize.h"
 #include "screens/ui_gameplay.h"
@@ -47,6 +48,7 @@ void RegisterScreensTypes(TypeRegistry& types) {
     types.Add<UISetting>("UISetting");
     types.Add<UICustomize>("UICustomize");
     types.Add<UISkin>("UISkin");
+    types.Add<SkinPicture>("SkinPicture");
 }
 
 }  // namespace pv

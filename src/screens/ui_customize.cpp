@@ -62,6 +62,10 @@ void UICustomize::BuildTiles() {
     built_ = true;
     DrawSkinPortraits(world(), portraitRig, pref->skins);
     const std::string defaultId = std::to_string(pref->skinDefaultData);
+    // The worn skin's tile is the one equipping replaces; the default skin's tile stands in only when no
+    // record is worn, so a default listed after the worn skin cannot leave two skins marked worn.
+    Object* wornTile = nullptr;
+    Object* defaultTile = nullptr;
     for (const SkinData& x : pref->skins) {
         Object* o = world().Instantiate(*skinPrefab, skinParent.Get());
         // Named by skin, so scripts and tests can reach one tile by path.
@@ -71,11 +75,11 @@ void UICustomize::BuildTiles() {
         if (!tile) continue;
         skins.emplace_back(tile);
         tile->Initializer(x);
-        bool used = false;
         for (const SkinData& r : pref->skinData)
-            used = used || (r.id == x.id && r.status == ESkinStatus::Used);
-        if (used || x.id == defaultId) pref->selectedUseSkin = Ref<Object>(o);
+            if (r.id == x.id && r.status == ESkinStatus::Used) wornTile = o;
+        if (x.id == defaultId) defaultTile = o;
     }
+    if (wornTile || defaultTile) pref->selectedUseSkin = Ref<Object>(wornTile ? wornTile : defaultTile);
 }
 
 void UICustomize::ReloadShop() {
@@ -84,6 +88,10 @@ void UICustomize::ReloadShop() {
     // The shop button's hint follows the balance the shop leaves behind.
     pref->CheckIfCanBuyAnything();
     if (txtCoin) txtCoin->SetText("x" + std::to_string(pref->CurrentGold()));
+    // The tiles live as long as the popup; redrawing them here lets a language chosen since the last open
+    // reach their status labels.
+    for (auto& tile : skins)
+        if (tile) tile->UpdateStatus(*tile);
     if (MainMenu::main)
         MainMenu::main->ChangeGoldValue();
     else if (UIController::uicon)

@@ -31,6 +31,14 @@ bool IsMark(char32_t c) {
            (c >= 0x0951 && c <= 0x0957) || (c >= 0x0962 && c <= 0x0963) || (c >= 0x17b4 && c <= 0x17d3);
 }
 
+// Typical advance in ems; Devanagari and Khmer letters run wider than Latin ones.
+float Advance(char32_t c) {
+    if (IsWide(c)) return 1.0f;
+    if (c == ' ') return 0.3f;
+    if ((c >= 0x0900 && c <= 0x097f) || (c >= 0x1780 && c <= 0x17ff)) return 0.85f;
+    return 0.62f;
+}
+
 }  // namespace
 
 void FitLabelWidth(Label& label, float designSize) {
@@ -39,7 +47,7 @@ void FitLabelWidth(Label& label, float designSize) {
     float ems = 0;
     for (char32_t c : DecodeUtf8(label.text)) {
         if (IsMark(c)) continue;
-        ems += IsWide(c) ? 1.0f : (c == ' ' ? 0.3f : 0.6f);
+        ems += Advance(c);
     }
     float width = rt->size().x;
     label.fontSize = designSize;

@@ -7,6 +7,7 @@
 #include "level/game_controller.h"
 #include "level/level_services.h"
 #include "level/ui_controller.h"
+#include "platform/audio/audio_module.h"
 #include "platform/core/log.h"
 #include "platform/device/device_module.h"
 #include "progress/pref_manager.h"
@@ -38,6 +39,7 @@ void AdBroker::Awake() {
 }
 
 void AdBroker::OnDestroy() {
+    HoldGameForAd(false);
     if (listener_)
         if (AdMediation* m = ads()) m->RemoveListener(listener_);
     listener_ = 0;
@@ -67,6 +69,27 @@ void AdBroker::Start() {
     if (noAds) return;
     m->SetSdkKey(sdkKey);
     m->InitializeSdk();
+}
+
+// A full-screen ad covers the game: time, sound and music stop under it (the overlay takes the pointer)
+// and go on when it is closed. Scaled waits stop with the time, so a level load or a result flow that
+// asked for the ad carries on only after it.
+void AdBroker::HoldGameForAd(bool hold) {
+    if (hold == holdingGame_ || !HasWorld()) return;
+    holdingGame_ = hold;
+    TimeState& time = world().time();
+    if (hold) {
+        timeScaleBeforeAd_ = time.timeScale;
+        time.timeScale = 0;
+    } else {
+        time.timeScale = timeScaleBeforeAd_;
+    }
+    if (auto* audio = world().GetModule<AudioModule>()) audio->SetPaused(hold);
+}
+
+void AdBroker::Update() {
+    AdMediation* m = ads();
+    HoldGameForAd(m && m->showing());
 }
 
 void AdBroker::OnAdEvent(const AdEvent& e) {
@@ -131,6 +154,7 @@ void AdBroker::ShowInterstitial() {
     if (m && m->IsInterstitialReady(adIntersId)) {
         if (WaitForInters::instance && !WaitForInters::instance->Ready()) return;
         m->ShowInterstitial(adIntersId);
+        HoldGameForAd(m->showing());
         LogEventManager::TrackEvent(world(), "INTERSTITIAL_ADS");
     } else if (Online()) {
         LogEventManager::TrackEvent(world(), "INTERSTITIAL_ADS_ERROR");
@@ -190,6 +214,7 @@ void AdBroker::ShowRewarded(AdReward option, int quantityNum) {
     if (m && m->IsRewardedAdReady(adRewardedId)) {
         rewardEarned = false;
         m->ShowRewardedAd(adRewardedId);
+        HoldGameForAd(m->showing());
         LogEventManager::TrackEvent(world(), "VIDEO_REWARD");
     } else if (Online()) {
         LogEventManager::TrackEvent(world(), "VIDEO_REWARD_ERROR");

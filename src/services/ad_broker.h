@@ -35,6 +35,7 @@ public:
     void Fields(FieldVisitor& f) override;
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     void ShowBanner(bool isShow);
@@ -58,8 +59,11 @@ private:
     void OnBannerEvent(const AdEvent& e);
     void OnRewardedAdHidden();
     void GrantReward();
+    void HoldGameForAd(bool hold);
 
     int listener_ = 0;
+    bool holdingGame_ = false;
+    float timeScaleBeforeAd_ = 1;
 };
 
 }  // namespace pv

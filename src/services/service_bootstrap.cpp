@@ -3,9 +3,11 @@
 #include "services/service_bootstrap.h"
 
 #include "platform/core/log.h"
+#include "platform/core/utf8.h"
 #include "platform/services/service_clients.h"
 #include "platform/store/store.h"
 #include "progress/pref_manager.h"
+#include "screens/main_menu.h"
 #include "services/wait_for_inters.h"
 
 namespace pv {
@@ -101,7 +103,7 @@ void ServiceBootstrap::ApplyRemoteValues(World& world) {
         WaitForInters::desTime = static_cast<float>(*seconds);
     else
         LogWarn(Format("remote {} \"{}\" is not a whole number of seconds from 0 to {}; the pause stays {} s",
-                       kTimeForInter, pause.StringValue().substr(0, 64), kMaxTimeForInter,
+                       kTimeForInter, TruncateUtf8(pause.StringValue(), 64), kMaxTimeForInter,
                        WaitForInters::desTime));
 
     std::string mode = remote.GetValue(kBeeBoss).StringValue();
@@ -112,6 +114,7 @@ void ServiceBootstrap::ApplyRemoteValues(World& world) {
         if (Store* store = ProfileStore(world)) store->SetString("NewMode", mode);
         if (PrefManager::pref) PrefManager::pref->BossAvailable = mode == "ON";
     }
+    if (MainMenu::main) MainMenu::main->CheckNewMode();
 }
 
 }  // namespace pv

@@ -9,7 +9,8 @@ WaitForInters* WaitForInters::instance = nullptr;
 float WaitForInters::desTime = 35;
 
 void WaitForInters::Awake() {
-    instance = this;
+    // A second copy of the persistent object dies at once; the timer in charge keeps its count.
+    if (!instance) instance = this;
 }
 
 void WaitForInters::OnDestroy() {

@@ -153,3 +153,15 @@ TEST(Script, EventConditions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Runner, AnEmptyProfileFolderIsRefusedNotTakenForTheRealOne) {
+    for (const char* args : {"--headless --max-seconds 0.1 --profile ''", "profile --profile '' dump"}) {
+        RunResult r = RunPelvoran(std::string(args) + " --data " PV_TEST_DATA_DIR);
+        EXPECT_NE(r.status, 0) << args;
+        EXPECT_EQ(r.out.find("scene_loaded"), std::string::npos) << args;
+    }
+}
+
+}  // namespace

@@ -266,4 +266,250 @@ TEST(EndToEnd, MapTileLabelCountsTheNewStars) {
     fs::remove_all(dir);
 }
 
+// The hard levels open by the unlock rule on a profile edited with the profile tool (every 20 passed
+// normal levels open five, once three maps are open; every map below the highest counts as passed), and a
+// hard win played by a level's recorded solution is stored as its star.
+TEST(EndToEnd, PassedNormalLevelsOpenHardLevelsAndAHardWinIsStored) {
+    struct Case {
+        int maps, passedPerMap, hardOpen;
+    } cases[] = {{6, 10, 15}, {3, 6, 5}, {2, 10, 0}};
+    for (const Case& c : cases) {
+        fs::path dir = TempDir("hard");
+        std::string profile = dir.string() + "/profile";
+        json stars = json::object();
+        for (int m = 1; m <= c.maps; ++m) {
+            std::vector<int> list(10, 0);
+            for (int i = 0; i < c.passedPerMap; ++i)
+                list[i] = 3;
+            stars[std::to_string(m)] = list;
+        }
+        int status = 0;
+        RunPelvoran("profile --profile " + profile + " set LevelStar --text '" + stars.dump() + "'", status);
+        ASSERT_EQ(status, 0);
+        RunPelvoran("--headless --max-seconds 2 --profile " + profile, status);
+        ASSERT_EQ(status, 0);
+        json dump = json::parse(RunPelvoran("profile --profile " + profile + " dump", status), nullptr, false);
+        ASSERT_TRUE(dump.contains("LevelHardStar")) << dump.dump();
+        json hard = json::parse(dump["LevelHardStar"]["value"].get<std::string>(), nullptr, false);
+        EXPECT_EQ(hard, json(std::vector<int>(c.hardOpen, 0))) << c.maps << " maps";
+        if (c.hardOpen == 0) {
+            fs::remove_all(dir);
+            continue;
+        }
+        fs::path script = dir / "solution.json";
+        std::ofstream(script) << ReadJson(kData / "levels" / "hard" / "001.json")["solutions"][0].dump();
+        std::string out = RunPelvoran("--headless --max-seconds 14 --until level_result --profile " + profile +
+                                          " --start-level hard:1 --script " + script.string(),
+                                      status);
+        std::string why;
+        ASSERT_FALSE(InOrder(Lines(out), {{"level_result", {{"mode", "hard"}, {"level", 1}, {"won", true}}}}, why)
+                         .empty())
+            << why << "\n" << out;
+        dump = json::parse(RunPelvoran("profile --profile " + profile + " dump", status), nullptr, false);
+        hard = json::parse(dump["LevelHardStar"]["value"].get<std::string>(), nullptr, false);
+        ASSERT_EQ(hard.size(), static_cast<size_t>(c.hardOpen));
+        EXPECT_EQ(hard[0], 1);
+        EXPECT_EQ(hard[1], 0);
+        fs::remove_all(dir);
+    }
+}
+
+// --- ads, remote settings and the banner as a player meets them
+
+// A level's first recorded line as script steps, the first counting from `after`.
+json SolutionSteps(int level, const std::string& after) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%03d.json", level);
+    json steps = ReadJson(kData / "levels" / "normal" / name)["solutions"][0]["steps"];
+    steps[0]["after"] = after;
+    return steps;
+}
+
+fs::path WriteJson(const fs::path& path, const json& j) {
+    std::ofstream(path) << j.dump();
+    return path;
+}
+
+// Settings whose remote source holds `values`.
+fs::path RemoteSettings(const fs::path& dir, const json& values) {
+    fs::path remote = WriteJson(dir / "remote.json", values);
+    return WriteJson(dir / "settings.json", {{"remote", {{"source", remote.string()}}}});
+}
+
+int CountLines(const std::vector<json>& lines, const std::string& kind, const json& fields) {
+    int n = 0;
+    for (const json& l : lines) {
+        if (l.value("kind", "") != kind) continue;
+        bool all = true;
+        for (auto& [k, v] : fields.items())
+            all = all && l.contains(k) && l[k] == v;
+        n += all;
+    }
+    return n;
+}
+
+// The index of the first line of that kind with those fields at or after `from`; lines.size() if none.
+size_t FindLine(const std::vector<json>& lines, const std::string& kind, const json& fields, size_t from = 0) {
+    std::string why;
+    std::vector<json> rest(lines.begin() + static_cast<long>(std::min(from, lines.size())), lines.end());
+    std::vector<size_t> at = InOrder(rest, {{kind, fields}}, why);
+    return at.empty() ? lines.size() : from + at[0];
+}
+
+const json kInterShow = {{"action", "show"}, {"format", "INTER"}};
+const json kInterHide = {{"action", "hide"}, {"format", "INTER"}};
+
+TEST(EndToEnd, TheRoadToLevelTwoAndHomeMeetsRemoteSettingsAndTheBanner) {
+    fs::path dir = TempDir("road");
+    fs::path profile = dir / "profile";
+    fs::path settings = RemoteSettings(dir, {{"TIME_FOR_INTER", 10}, {"BEE_BOSS", "ON"}});
+    int status = 0;
+    std::string out = RunPelvoran("--headless --max-seconds 16 --profile " + profile.string() + " --settings " +
+                                      settings.string() + " --script " +
+                                      (kData / "scripts" / "menu_to_level2.json").string(),
+                                  status);
+    ASSERT_EQ(status, 0) << out;
+    std::vector<json> lines = Lines(out);
+    std::string why;
+    std::vector<size_t> at =
+        InOrder(lines,
+                {{"scene_loaded", {{"name", "Start"}}},
+                 {"remote", {{"action", "fetch"}, {"status", "success"}}},
+                 {"scene_loaded", {{"name", "LoadingScene"}}},
+                 {"analytics", {{"name", "PLAY_LEVEL_1"}}},
+                 {"level_result", {{"level", 1}, {"won", true}}},
+                 {"analytics", {{"name", "PLAY_LEVEL_2"}}},
+                 {"analytics", {{"name", "BANNER_ADS"}}},
+                 {"ad", {{"action", "hide"}, {"format", "BANNER"}}},
+                 {"scene_loaded", {{"name", "LoadingScene"}}}},
+                why);
+    ASSERT_FALSE(at.empty()) << why << "\n" << out;
+    // No banner on level 1, and none after going home; level 1 and 2 show no interstitial.
+    EXPECT_EQ(CountLines(lines, "analytics", {{"name", "BANNER_ADS"}}), 1) << out;
+    EXPECT_EQ(CountLines(lines, "ad", {{"action", "show"}, {"format", "BANNER"}}), 1) << out;
+    EXPECT_EQ(CountLines(lines, "analytics", {{"name", "INTERSTITIAL_ADS"}}), 0) << out;
+    // The remote Boss-mode switch reached the profile.
+    json dump =
+        json::parse(RunPelvoran("profile --profile " + profile.string() + " dump", status), nullptr, false);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(dump["NewMode"]["value"], "ON") << dump.dump();
+    fs::remove_all(dir);
+}
+
+// Wins of levels 3 and 4 in a row: the first asks for an interstitial, and its result (popup, jingle) waits
+// behind it with the game paused; the second comes within the pause between interstitials and shows none.
+TEST(EndToEnd, TwoQuickWinsShowOneInterstitialAndTheResultWaitsBehindIt) {
+    fs::path dir = TempDir("wins");
+    json steps = SolutionSteps(3, "scene_loaded:GamePlay");
+    steps.push_back({{"after", "level_result"}, {"at", 9.0}, {"tap", "Canvas/Win/Panel/Collect"}});
+    for (const json& s : SolutionSteps(4, "scene_loaded:GamePlay"))
+        steps.push_back(s);
+    fs::path script = WriteJson(dir / "wins.json", {{"steps", steps}});
+    int status = 0;
+    std::string out = RunPelvoran("--headless --max-seconds 30 --start-level normal:3 --profile " +
+                                      (dir / "profile").string() + " --script " + script.string(),
+                                  status);
+    ASSERT_EQ(status, 0) << out;
+    std::vector<json> lines = Lines(out);
+    std::string why;
+    std::vector<size_t> at = InOrder(lines,
+                                     {{"level_result", {{"level", 3}, {"won", true}}},
+                                      {"ad", kInterShow},
+                                      {"ad", kInterHide},
+                                      {"sound", {{"clip", "well-done_by_"}}},
+                                      {"sound", {{"clip", "Star"}}},
+                                      {"scene_loaded", {{"name", "GamePlay"}}},
+                                      {"level_result", {{"level", 4}, {"won", true}}},
+                                      {"sound", {{"clip", "well-done_by_"}}}},
+                                     why);
+    ASSERT_FALSE(at.empty()) << why << "\n" << out;
+    EXPECT_EQ(CountLines(lines, "analytics", {{"name", "INTERSTITIAL_ADS"}}), 1) << out;
+    // Under the ad no game time passes and no sound is asked for.
+    for (size_t i = at[1] + 1; i < at[2]; ++i) {
+        EXPECT_EQ(lines[i]["t"], lines[at[1]]["t"]) << lines[i].dump();
+        EXPECT_NE(lines[i].value("kind", ""), "sound") << lines[i].dump();
+    }
+    EXPECT_GT(lines[at[2]].value("frame", 0) - lines[at[1]].value("frame", 0), 60) << "the ad was not shown";
+    fs::remove_all(dir);
+}
+
+// Replays of level 2: each asks for an interstitial; the pause after one closes holds the next back, and a
+// shorter remote pause lets the late one through. The level reloads only once the ad is closed.
+TEST(EndToEnd, ReplaysArePacedAndTheRemotePauseShortensIt) {
+    struct Case {
+        bool remote;
+        int interstitials;
+    } cases[] = {{false, 1}, {true, 2}};
+    json script = {{"steps",
+                    {{{"after", "scene_loaded:GamePlay"}, {"at", 1.5}, {"tap", "Canvas/Safe/Top/Replay"}},
+                     {{"after", "scene_loaded:GamePlay"}, {"at", 1.0}, {"tap", "Canvas/Safe/Top/Replay"}},
+                     {{"after", "scene_loaded:GamePlay"}, {"at", 10.0}, {"tap", "Canvas/Safe/Top/Replay"}}}}};
+    for (const Case& c : cases) {
+        fs::path dir = TempDir(c.remote ? "replays-remote" : "replays");
+        std::string settings =
+            c.remote ? " --settings " + RemoteSettings(dir, {{"TIME_FOR_INTER", 10}}).string() : "";
+        int status = 0;
+        std::string out = RunPelvoran("--headless --max-seconds 30 --start-level normal:2 --profile " +
+                                          (dir / "profile").string() + settings + " --script " +
+                                          WriteJson(dir / "replays.json", script).string(),
+                                      status);
+        ASSERT_EQ(status, 0) << out;
+        std::vector<json> lines = Lines(out);
+        EXPECT_EQ(CountLines(lines, "analytics", {{"name", "REPLAY_LEVEL_2"}}), 3) << out;
+        EXPECT_EQ(CountLines(lines, "analytics", {{"name", "INTERSTITIAL_ADS"}}), c.interstitials) << out;
+        size_t show = FindLine(lines, "ad", kInterShow);
+        size_t hide = FindLine(lines, "ad", kInterHide, show);
+        ASSERT_LT(hide, lines.size()) << out;
+        EXPECT_EQ(FindLine(lines, "scene_loaded", {{"name", "GamePlay"}}, show),
+                  FindLine(lines, "scene_loaded", {{"name", "GamePlay"}}, hide))
+            << "the level reloaded under the ad\n"
+            << out;
+        fs::remove_all(dir);
+    }
+}
+
+// A scripted tap is a finger's: on a control under a rewarded ad it lands on the ad, not the control.
+TEST(EndToEnd, ATapUnderARewardedAdGoesToTheAd) {
+    fs::path dir = TempDir("tap-under-ad");
+    json steps = SolutionSteps(1, "scene_loaded:GamePlay");
+    steps.push_back({{"after", "level_result"}, {"at", 2.5}, {"tap", "Canvas/Win/Panel/Double"}});
+    steps.push_back({{"at", 3.5}, {"tap", "Canvas/Win/Panel/Collect"}});
+    fs::path script = WriteJson(dir / "double.json", {{"steps", steps}});
+    int status = 0;
+    std::string out = RunPelvoran("--headless --max-seconds 20 --until analytics:PLAY_LEVEL_2 --start-level "
+                                  "normal:1 --profile " +
+                                      (dir / "profile").string() + " --script " + script.string(),
+                                  status);
+    ASSERT_EQ(status, 0) << out;
+    std::vector<json> lines = Lines(out);
+    size_t show = FindLine(lines, "ad", {{"action", "show"}, {"format", "REWARDED"}});
+    size_t hide = FindLine(lines, "ad", {{"action", "hide"}, {"format", "REWARDED"}}, show);
+    ASSERT_LT(hide, lines.size()) << out;
+    size_t click = FindLine(lines, "ad", {{"action", "click"}, {"format", "REWARDED"}}, show);
+    EXPECT_LT(click, hide) << "the tap did not reach the ad\n" << out;
+    for (size_t i = show; i < hide; ++i)
+        EXPECT_FALSE(lines[i].value("kind", "") == "sound" && lines[i].value("clip", "") == "Button_Click_Kimu")
+            << "the tap reached the button under the ad: " << lines[i].dump();
+    // The reward pays the second gold and moves on to level 2.
+    EXPECT_LT(FindLine(lines, "analytics", {{"name", "PLAY_LEVEL_2"}}, hide), lines.size()) << out;
+    json dump = json::parse(RunPelvoran("profile --profile " + (dir / "profile").string() + " dump", status),
+                            nullptr, false);
+    EXPECT_EQ(dump["Gold"]["value"], 40) << dump.dump();
+    fs::remove_all(dir);
+}
+
+// Every button of the level screen answers with the click sound.
+TEST(EndToEnd, TheLevelScreensButtonsClick) {
+    fs::path dir = TempDir("clicks");
+    json script = {{"steps", {{{"after", "scene_loaded:GamePlay"}, {"at", 1.0}, {"tap", "Canvas/Safe/Top/Shop"}}}}};
+    int status = 0;
+    std::string out = RunPelvoran("--headless --max-seconds 3 --start-level normal:2 --profile " +
+                                      (dir / "profile").string() + " --script " +
+                                      WriteJson(dir / "shop.json", script).string(),
+                                  status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(CountLines(Lines(out), "sound", {{"clip", "Button_Click_Kimu"}}), 1) << out;
+    fs::remove_all(dir);
+}
+
 }  // namespace

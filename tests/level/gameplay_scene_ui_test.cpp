@@ -1,6 +1,7 @@
 // The shipped level scene's screen layer: every fixed text follows the chosen language (the language
 // manager's record, the HUD's level words, nothing else that reads as a word), and the win popup's and
-// the skin preview's dogs are UI rigs that wear the skin they are given.
+// the skin preview's dogs are UI rigs that wear the skin they are given; every button answers with the
+// click sound.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -251,6 +252,57 @@ TEST(GamePlaySceneDogs, TheWinAndPreviewDogsWearTheGivenSkin) {
         const std::string png = testing::TempDir() + "gameplay_dog_" + dog->parent()->parent()->name + ".png";
         EXPECT_TRUE(SaveScreenshot(*s.world, png, error)) << error;
     }
+}
+
+TEST(GamePlaySceneButtons, EveryButtonClicksOnce) {
+    LevelScene scene(0);
+    scene.world->events().SetRecording(true);
+    auto clicks = [&] {
+        int n = 0;
+        for (auto& e : scene.world->events().recorded())
+            n += e.value("kind", "") == "sound" && e.value("clip", "") == "Button_Click_Kimu";
+        return n;
+    };
+    // Popup buttons first, each with its popup opened; the buttons that leave the level come last.
+    struct Case {
+        const char* popup;
+        const char* button;
+    } cases[] = {
+        {"", "Canvas/Safe/Top/Shop"},
+        {"Canvas/Collect Star", "Canvas/Collect Star/Panel/Watch"},
+        {"Canvas/Collect Star", "Canvas/Collect Star/Panel/No"},
+        {"Canvas/Win", "Canvas/Win/Panel/Double"},
+        {"Canvas/Win", "Canvas/Win/Panel/Collect"},
+        {"Canvas/Preview", "Canvas/Preview/Panel/Try"},
+        {"Canvas/Preview", "Canvas/Preview/Panel/Close"},
+        {"Canvas/Rate", "Canvas/Rate/Panel/Close"},
+        {"", "Canvas/Safe/Top/Skip"},
+        {"", "Canvas/Safe/Top/Home"},
+    };
+    for (const Case& c : cases) {
+        Object* popup = *c.popup ? scene.At(c.popup) : nullptr;
+        if (*c.popup) {
+            ASSERT_NE(popup, nullptr) << c.popup;
+            popup->SetActive(true);
+        }
+        Object* button = scene.At(c.button);
+        ASSERT_NE(button, nullptr) << c.button;
+        int before = clicks();
+        EXPECT_TRUE(TapUiObject(*scene.world, button)) << c.button;
+        EXPECT_EQ(clicks() - before, 1) << c.button;
+        if (popup) popup->SetActive(false);
+        if (scene.pref->shopPop) scene.pref->shopPop->SetActive(false);
+    }
+    // The no-connection popup of the persistent object.
+    Object* noInternet = scene.pref->noInternetPop.Get();
+    ASSERT_NE(noInternet, nullptr);
+    noInternet->SetActive(true);
+    Transform* ok = noInternet->transform().Find("Panel/OK");
+    ASSERT_NE(ok, nullptr);
+    int before = clicks();
+    EXPECT_TRUE(TapUiObject(*scene.world, &ok->gameObject()));
+    EXPECT_EQ(clicks() - before, 1);
+    EXPECT_FALSE(noInternet->activeSelf());
 }
 
 }  // namespace

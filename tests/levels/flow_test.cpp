@@ -14,10 +14,12 @@ int Count(const std::vector<std::string>& list, const std::string& name) {
 }
 
 TEST(LevelFlow, AWinLeadsToTheNextLevel) {
-    nlohmann::json script = LevelFile(1)["solutions"][0];
+    // A line short enough for three stars, so the win popup (not the star offer) comes up.
+    nlohmann::json script = nlohmann::json::parse(R"({"after": "scene_loaded:GamePlay", "steps": [
+        {"at": 0.6, "stroke": [[-0.73, -3.5], [0.3, -3.47], [0.88, -3.56]], "duration": 0.4}]})");
     // The win popup's collect button, pressed once the check mark and the popup are up.
     script["steps"].push_back({{"at", 11.0}, {"tap", "Canvas/Win/Panel/Collect"}});
-    Outcome o = PlayLevel(1, script, 1, 6);
+    Outcome o = PlayLevel(1, script, 1, 8);
     ASSERT_TRUE(o.result);
     EXPECT_TRUE(o.won);
     EXPECT_EQ(o.stars, 3);

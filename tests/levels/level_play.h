@@ -27,12 +27,15 @@ struct Outcome {
 
 // Plays level `level` of `mode` with `script` (the --script format) under `seed` through the game's one
 // level entry; stops `tail` seconds after the result, or at `maxSeconds` of frame clock.
+// `map`, when given, is the template played in the level's place ("levels/pending/011"): a level waiting
+// for its map plays with the numbers of the place it stands in for.
 inline Outcome PlayLevelOf(ModePlay mode, int level, const nlohmann::json& scriptJson, uint64_t seed,
                            double tail = 0, double maxSeconds = 30,
-                           const std::function<void(World&)>& eachFrame = {}) {
+                           const std::function<void(World&)>& eachFrame = {}, const std::string& map = "") {
     LevelRunOptions options;
     options.level.mode = static_cast<int>(mode);
     options.level.level = level;
+    options.level.map = map;
     options.seed = seed;
     options.dataDir = PV_DATA_DIR;
     options.tail = tail;
@@ -60,6 +63,19 @@ inline Outcome PlayLevelOf(ModePlay mode, int level, const nlohmann::json& scrip
 inline Outcome PlayLevel(int level, const nlohmann::json& scriptJson, uint64_t seed, double tail = 0,
                          double maxSeconds = 30, const std::function<void(World&)>& eachFrame = {}) {
     return PlayLevelOf(ModePlay::Normal, level, scriptJson, seed, tail, maxSeconds, eachFrame);
+}
+
+// Plays the template `map` in normal level `level`'s place.
+inline Outcome PlayMap(int level, const std::string& map, const nlohmann::json& scriptJson, uint64_t seed,
+                       double tail = 0, double maxSeconds = 30,
+                       const std::function<void(World&)>& eachFrame = {}) {
+    return PlayLevelOf(ModePlay::Normal, level, scriptJson, seed, tail, maxSeconds, eachFrame, map);
+}
+
+// The JSON of a data file below the data folder ("levels/pending/011.json").
+inline nlohmann::json DataFile(const std::string& relative) {
+    std::ifstream in(std::filesystem::path(PV_DATA_DIR) / relative);
+    return nlohmann::json::parse(in, nullptr, false);
 }
 
 // The level file's JSON (with its proofs), from the folder of its mode.

@@ -113,6 +113,23 @@ TEST(MainMenu, EveryFourthTapOnTheMascotCopiesTheInstallationToken) {
     EXPECT_EQ(matching, 2);
 }
 
+TEST(MainMenu, TheHideUiToggleShowsOnlyWithTheDeveloperSwitch) {
+    MenuRun run;
+    ASSERT_TRUE(run.Open());
+    const std::string toggle = "Canvas/Safe/Settings/Panel/Hide UI";
+    Object* button = run.At(toggle);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->activeSelf());
+    run.pref().hackFullMap = true;
+    int loads = run.Count("scene_loaded");
+    run.world->LoadScene("LoadingScene");
+    run.StepUntil([&] { return run.Count("scene_loaded") > loads; }, 2);
+    run.Step(2);
+    button = run.At(toggle);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->activeSelf());
+}
+
 TEST(MainMenu, TheDropdownListsTheLanguagesInTheirOwnNames) {
     MenuRun run;
     ASSERT_TRUE(run.Open());

@@ -12,7 +12,7 @@ OUT = os.path.join(HERE, "..", "..", "data", "scenes", "LoadingScene.json")
 
 # The dropdown's options: each language's name in itself, in the language order.
 LANGUAGES = ["简体中文", "Tiếng Việt", "日本語", "हिन्दी", "한국어", "ភាសាខ្មែរ", "Қазақ тілі",
-             "Bahasa Indonesia", "Українська", "繁體中文（台灣）", "繁體中文（香港）"]
+             "Bahasa Indonesia", "Українська", "繁體中文（台灣）", "繁體中文（香港）", "English"]
 
 # The authored texts are language 0's, so a menu on the default language needs no switch.
 TEXT0 = {
@@ -143,7 +143,8 @@ safe = canvas.add(Node("Safe", [stretch(), {"type": "SafeArea"}]))
 templates = canvas.add(Node("Templates", [stretch()], active=False))
 
 # --- home panel
-home = safe.add(Node("Home", [stretch()]))
+# The home panel is laid out for the whole design frame; on a shorter safe area (a notch) it shrinks.
+home = safe.add(Node("Home", [stretch(), {"type": "FitInParent"}]))
 top = home.add(Node("Top", [rect((0, -110), (1040, 160), (0.5, 1))]))
 gold = top.add(Node("Gold", [rect((-330, 0), (360, 120)), image("ui/button_blue", raycast=False)],
                     [icon("Coin", "ui/coin", (-120, 2), (96, 96)),
@@ -152,10 +153,11 @@ skins = top.add(round_button("Skins", "ui/icon_shop", (430, 0)))
 skin_hint = skins.add(icon("Hint", "ui_demo/disc", (52, 52), (48, 48), "#ff4a4a"))
 skin_hint.active = False
 
-home.add(text_node("Title Shadow", "Pelvoran", (6, 692), (1000, 190), 140, bold=True, color="#b8561f"))
-title = home.add(text_node("Title", "Pelvoran", (0, 700), (1000, 190), 140, bold=True, color="#ffb03a"))
+home.add(text_node("Title Shadow", "Pelvoran", (6, 676), (1000, 160), 140, bold=True, color="#b8561f"))
+title = home.add(text_node("Title", "Pelvoran", (0, 684), (1000, 160), 140, bold=True, color="#ffb03a"))
 mascot = home.add(Node("Mascot", [rect((0, 420), (210, 326)), image("dog/face_1"),
-                                   button([call(menu, "TapGetToken")], transition=0)]))
+                                   button([call(menu, "TapGetToken")], transition=0),
+                                   {"type": "SkinPicture", "prefix": "dog/face_"}]))
 
 modes = home.add(Node("Modes", [rect((0, 60), (1080, 480))]))
 

@@ -99,7 +99,7 @@ TEST(LanguageTexts, UnderlineBars) {
         EXPECT_EQ(b->tryWidth, c.tryW) << c.language;
         EXPECT_EQ(b->tryY, c.tryY) << c.language;
     }
-    EXPECT_FALSE(UnderlineBarsFor(11));
+    EXPECT_FALSE(UnderlineBarsFor(12));
     EXPECT_FALSE(UnderlineBarsFor(-1));
 }
 
@@ -196,8 +196,8 @@ protected:
 };
 
 TEST_F(ChangeLanguageTest, EachSceneGetsItsTextsAndFontOnly) {
-    const char* fontOf[kLanguageCount] = {"eng", "vi",  "eng", "eng",   "eng",  "other",
-                                          "eng", "eng", "eng", "other", "other"};
+    const char* fontOf[kLanguageCount] = {"eng", "vi",  "eng", "eng",   "eng",   "other",
+                                          "eng", "eng", "eng", "other", "other", "eng"};
     for (int language = 0; language < kLanguageCount; ++language) {
         SetLanguage(language);
         for (int scene = 0; scene < 3; ++scene) {
@@ -247,7 +247,7 @@ TEST_F(ChangeLanguageTest, IndonesianBarsAndChineseMenuWithEnglishSettings) {
 }
 
 TEST_F(ChangeLanguageTest, UnknownLanguageSwitchesOnlyTheFont) {
-    for (int language : {11, -3}) {
+    for (int language : {12, -3}) {
         SetLanguage(language);
         lm->ChangeLanguage(2);
         for (auto [label, key] : LabelsOf(2)) {

@@ -6,7 +6,7 @@
 namespace pv {
 namespace {
 
-TEST(LocalTexts, LanguagesZeroAndSeven) {
+TEST(LocalTexts, LanguagesZeroSevenAndEnglish) {
     struct Case {
         int language;
         std::string lockPopup, listHeader, tile;  // the tile keeps its word ("x") in language 0
@@ -15,6 +15,7 @@ TEST(LocalTexts, LanguagesZeroAndSeven) {
     const Case cases[] = {
         {0, "关卡 ", "关卡 ", "x", "困难模式 ", "Boss Level ", "关卡 ", "正在使用", "Unlocked"},
         {7, "关卡 ", "Tingkat ", "Tingkat ", "Level Keras ", "Level Bos ", "关卡 ", "Digunakan", "Terbuka"},
+        {11, "Level ", "Level ", "Level ", "Hard Level ", "Boss Level ", "Level ", "In use", "Unlocked"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -34,7 +35,7 @@ TEST(LocalTexts, LanguagesZeroAndSeven) {
 }
 
 TEST(LocalTexts, UnlistedNumbersFallToTheLastRow) {
-    for (int language : {-1, 11, 42}) {
+    for (int language : {-1, 12, 42}) {
         SCOPED_TRACE(language);
         EXPECT_EQ(LockPopupLevelWord(language, "kept "), "kept ");
         EXPECT_EQ(LevelTileWord(language, "kept "), "kept ");
@@ -60,11 +61,11 @@ TEST(LocalTexts, SkinTilesOfLanguageNine) {
 TEST(LocalTexts, FontsByComponent) {
     using F = FontChoice;
     const F E = F::Eng, O = F::Other, V = F::Vi;
-    // Columns: languages 0 to 10.
-    const F manager[kLanguageCount] = {E, V, E, E, E, O, E, E, E, O, O};
-    const F levelList[kLanguageCount] = {E, V, E, O, E, O, E, E, E, E, E};
-    const F skinTile[kLanguageCount] = {E, V, O, O, O, O, E, E, E, E, E};
-    const F hud[kLanguageCount] = {E, V, O, O, O, O, E, E, E, E, E};
+    // Columns: languages 0 to 11.
+    const F manager[kLanguageCount] = {E, V, E, E, E, O, E, E, E, O, O, E};
+    const F levelList[kLanguageCount] = {E, V, E, O, E, O, E, E, E, E, E, E};
+    const F skinTile[kLanguageCount] = {E, V, O, O, O, O, E, E, E, E, E, E};
+    const F hud[kLanguageCount] = {E, V, O, O, O, O, E, E, E, E, E, E};
     for (int l = 0; l < kLanguageCount; ++l) {
         SCOPED_TRACE(l);
         EXPECT_EQ(LanguageManagerFont(l), manager[l]);

@@ -2,6 +2,7 @@
 // the five reward owners, the banner, and the offline paths.
 #include "level/game_controller.h"
 #include "level/ui_controller.h"
+#include "platform/audio/audio_module.h"
 #include "platform/services/ad_mediation.h"
 #include "services/ad_broker.h"
 #include "services/wait_for_inters.h"
@@ -94,6 +95,31 @@ TEST(Ads, TheFirstInterstitialShowsAtOnceAndTheNextWaitsForThePause) {
     EXPECT_TRUE(s.pacing->Ready());
     s.broker->ShowInterstitial();
     EXPECT_EQ(s.CountAnalytics("INTERSTITIAL_ADS"), 2);
+}
+
+// A full-screen ad stops the game under it: no game time passes and the sound is paused until it closes.
+TEST(Ads, AFullScreenAdHoldsTimeAndSoundUntilItCloses) {
+    for (bool rewarded : {false, true}) {
+        SCOPED_TRACE(rewarded ? "rewarded" : "interstitial");
+        AdsWorld s;
+        auto* audio = s.world->AddModule<AudioModule>(*s.world, false);
+        if (rewarded)
+            s.broker->ShowRewarded(AdReward::AddCoin, 15);
+        else
+            s.broker->ShowInterstitial();
+        ASSERT_NE(s.ads().showing(), nullptr);
+        EXPECT_EQ(s.world->time().timeScale, 0.0f);
+        EXPECT_TRUE(audio->paused());
+        double gameTime = s.world->time().time;
+        s.Seconds(0.5);
+        EXPECT_EQ(s.world->time().time, gameTime);
+        s.Seconds(2);  // watched and closed
+        ASSERT_EQ(s.ads().showing(), nullptr);
+        EXPECT_EQ(s.world->time().timeScale, 1.0f);
+        EXPECT_FALSE(audio->paused());
+        s.Seconds(0.5);
+        EXPECT_GT(s.world->time().time, gameTime);
+    }
 }
 
 TEST(Ads, ThePauseCountsGameTimeOnly) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/core/time_state.h"
 #include "platform/services/analytics.h"
 #include "services/log_event_manager.h"
 #include "services_fixture.h"
@@ -97,6 +98,32 @@ TEST(Analytics, AWorldWithoutServiceClientsStillShowsItsEvents) {
     ASSERT_EQ(w.events().recorded().size(), 1u);
     EXPECT_EQ(w.events().recorded()[0]["kind"], "analytics");
     EXPECT_EQ(w.events().recorded()[0]["name"], "BANNER_ADS");
+}
+
+}  // namespace
+}  // namespace pv::test
+
+namespace pv::test {
+namespace {
+
+TEST(Analytics, TheLocalTableKeepsOnlyTheNewestEvents) {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pelvoran-analytics-prune-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    TimeState time;
+    EventLog events(time);
+    {
+        AnalyticsClient client(events, dir / kAnalyticsFileName);
+        for (long long i = 0; i < kMaxStoredEvents + 50; ++i)
+            client.LogEvent("PLAY_LEVEL_" + std::to_string(i));
+        // Text from outside with a malformed byte is stored, not thrown.
+        client.LogEvent("bad", {{"where", std::string("\xff")}});
+    }
+    auto rows = ReadRows(dir / kAnalyticsFileName);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kMaxStoredEvents));
+    EXPECT_EQ(rows.front().name, "PLAY_LEVEL_51");
+    EXPECT_EQ(rows.back().name, "bad");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

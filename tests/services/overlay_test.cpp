@@ -137,5 +137,53 @@ TEST(AdOverlay, TheBannerIsAStripAtTheBottomInItsColour) {
     EXPECT_LT(hidden.r, 200);
 }
 
+// A press on the banner is the banner's: the game underneath never reads it; a press above the strip is the
+// game's as before.
+TEST(AdOverlay, TheBannerTakesThePressesOnIt) {
+    OverlayWorld s;
+    const std::string unit = s.ads->settings().bannerId;
+    s.ads->CreateBanner(unit);
+    s.ads->ShowBanner(unit);
+    s.Frames(2);
+    ASSERT_TRUE(s.ads->bannerVisible());
+    struct Probe : Component {
+        int downs = 0, ups = 0;
+        void Update() override {
+            auto* in = world().GetModule<InputModule>();
+            downs += in->GetMouseButtonDown(0), ups += in->GetMouseButtonUp(0);
+        }
+    };
+    auto* probe = s.world.CreateObject("Game")->AddComponent<Probe>();
+    auto* render = s.world.GetModule<RenderModule>();
+    auto* input = s.world.GetModule<InputModule>();
+    auto clicks = [&] {
+        int n = 0;
+        for (auto& l : s.world.events().recorded())
+            n += l["kind"] == "ad" && l["action"] == "click" && l["format"] == "BANNER";
+        return n;
+    };
+    struct Case {
+        Vec2 ref;
+        int bannerClicks, gameTaps;
+    } cases[] = {{{940, 120}, 1, 0}, {{540, 75}, 1, 0}, {{940, 200}, 0, 1}};
+    for (const auto& c : cases) {
+        int before = clicks(), downs = probe->downs, ups = probe->ups;
+        Vec2 screen = render->ScreenView().ReferenceToScreen(c.ref);
+        input->InjectPointerDown(screen);
+        input->InjectPointerUp(screen);
+        s.Frames(3);
+        EXPECT_EQ(clicks() - before, c.bannerClicks) << c.ref.x << "," << c.ref.y;
+        EXPECT_EQ(probe->downs - downs, c.gameTaps) << c.ref.x << "," << c.ref.y;
+        EXPECT_EQ(probe->ups - ups, c.gameTaps) << c.ref.x << "," << c.ref.y;
+    }
+    // A hidden banner takes nothing.
+    s.ads->HideBanner(unit);
+    int downs = probe->downs;
+    input->InjectPointerDown(render->ScreenView().ReferenceToScreen({940, 120}));
+    input->InjectPointerUp(render->ScreenView().ReferenceToScreen({940, 120}));
+    s.Frames(3);
+    EXPECT_EQ(probe->downs - downs, 1);
+}
+
 }  // namespace
 }  // namespace pv::test

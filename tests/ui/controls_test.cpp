@@ -178,6 +178,51 @@ TEST(Dropdown, ListCoversWhatIsBelowItAndATapOutsideCloses) {
     EXPECT_TRUE(s.changes.empty());
 }
 
+TEST(Dropdown, ALongListStaysOnTheScreenAndScrollsToEveryOption) {
+    UiWorld s;
+    Object* canvas = s.MakeCanvas();
+    Object* obj = s.Box("Lang", canvas, {0, 0}, {400, 90});
+    auto* dd = obj->AddComponent<Dropdown>();
+    dd->itemHeight = 96;
+    for (int i = 0; i < 11; ++i)
+        dd->options.push_back("Language " + std::to_string(i));
+    s.world.Step(1.0 / 60);
+    auto openList = [&] {
+        EXPECT_TRUE(TapUiObject(s.world, obj));
+        Object* list = obj->FindInChildren("Dropdown List");
+        EXPECT_NE(list, nullptr);
+        RectF r = list ? list->GetComponent<RectTransform>()->WorldRect() : RectF{};
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.y + r.h, 1920.5f);
+        return r;
+    };
+    auto dragList = [&](const RectF& r, float dy) {
+        Vec2 from{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        s.Press(from);
+        for (int k = 1; k <= 6; ++k)
+            s.Move({from.x, from.y + dy * static_cast<float>(k) / 6});
+        s.Release({from.x, from.y + dy});
+        s.StepSeconds(1.0);
+    };
+
+    RectF list = openList();
+    EXPECT_LT(list.h, 11 * 96.0f);                                       // clipped to the room it has
+    EXPECT_FALSE(TapUiObject(s.world, obj->FindInChildren("Item 10")));  // out of view until scrolled
+    dragList(list, 600);
+    ASSERT_TRUE(TapUiObject(s.world, obj->FindInChildren("Item 10")));
+    EXPECT_EQ(dd->value(), 10);
+
+    // Opened again it starts at the chosen option, and the first one is still within reach.
+    s.world.Step(1.0 / 60);
+    list = openList();
+    RectF chosen = obj->FindInChildren("Item 10")->GetComponent<RectTransform>()->WorldRect();
+    EXPECT_GE(chosen.y, list.y - 0.5f);
+    EXPECT_LE(chosen.y + chosen.h, list.y + list.h + 0.5f);
+    dragList(list, -900);
+    ASSERT_TRUE(TapUiObject(s.world, obj->FindInChildren("Item 0")));
+    EXPECT_EQ(dd->value(), 0);
+}
+
 TEST(TapUiObject, RefusesWhatAFingerCouldNotTap) {
     ButtonScene s;
     Object* label = s.world.CreateObject("Text", s.canvas);

@@ -42,7 +42,7 @@ TEST(DemoUiScene, LoadsRunsAndRenders) {
     int chosen = -1;
     dd->onValueChanged.AddListener([&](int v) { chosen = v; });
     ASSERT_TRUE(TapUiObject(w.world, lang));
-    ASSERT_TRUE(TapUiObject(w.world, At(w.world, "Canvas/Language/Dropdown List/Item 2")));
+    ASSERT_TRUE(TapUiObject(w.world, At(w.world, "Canvas/Language/Dropdown List/Content/Item 2")));
     EXPECT_EQ(chosen, 2);
     EXPECT_EQ(At(w.world, "Canvas/Language/Caption")->GetComponent<Label>()->text, "日本語");
 

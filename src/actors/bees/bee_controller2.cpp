@@ -174,8 +174,11 @@ void BeeController2::Update() {
     }
     Vec2 me = transform().position().xy();
     Vec2 pull = targetJoint->target();
-    transform().SetLocalScale({0.215f, me.x > pull.x ? -0.215f : 0.215f, 0.175f});
-    transform().SetRotation(SignedAngle({-1, 0}, me - pull));
+    // Unchanged values are not written again: a written transform moves the body and its collider.
+    Vec3 scale{0.215f, me.x > pull.x ? -0.215f : 0.215f, 0.175f};
+    if (!(transform().localScale() == scale)) transform().SetLocalScale(scale);
+    float angle = SignedAngle({-1, 0}, me - pull);
+    if (std::fabs(transform().rotation() - angle) > 1e-3f) transform().SetRotation(angle);
 }
 
 bool BeeController2::IgnoresContacts() const {

@@ -12,8 +12,9 @@ void SpiderCol::OnCollisionEnter2D(const Collision2D& collision) {
 }
 
 // The foot is a trigger in the template, so the spider slips past what it touches instead of shoving it.
+// Other trigger areas (a dog's bee alert, water, the world's edge) are nothing to touch.
 void SpiderCol::OnTriggerEnter2D(Collider2D& other) {
-    if (spi) spi->FootTouched(other.gameObject());
+    if (spi && !other.isTrigger()) spi->FootTouched(other.gameObject());
 }
 
 }  // namespace pv

@@ -1,6 +1,8 @@
 // Field reflection: a component lists its scene-set fields once; the list drives loading, copying and dumps.
 #pragma once
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -46,6 +48,35 @@ struct FieldTraits {
     static void Remap(T&, const RemapTable&) {}
 };
 
+// Numbers from data must be finite and fit the field's type: converting a wider value is undefined.
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+    static void ToJson(nlohmann::json& j, const T& v) { j = v; }
+    static bool FromJson(T& v, const nlohmann::json& j, RefResolver&, std::string& error) {
+        if (!j.is_number()) {
+            error = std::string("expected a number, not ") + j.type_name();
+            return false;
+        }
+        double d = j.get<double>();
+        if (!std::isfinite(d) || d < static_cast<double>(std::numeric_limits<T>::lowest()) ||
+            d > static_cast<double>(std::numeric_limits<T>::max())) {
+            error = j.dump() + " is out of range";
+            return false;
+        }
+        if constexpr (std::is_integral_v<T>) {
+            if (!j.is_number_integer() && d != std::floor(d)) {
+                error = "expected a whole number, not " + j.dump();
+                return false;
+            }
+            v = j.is_number_integer() ? static_cast<T>(j.get<long long>()) : static_cast<T>(d);
+        } else {
+            v = static_cast<T>(d);
+        }
+        return true;
+    }
+    static void Remap(T&, const RemapTable&) {}
+};
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void ToJson(nlohmann::json& j, const T& v) { j = static_cast<int>(v); }
@@ -54,7 +85,12 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
             error = "expected an integer for an enumeration";
             return false;
         }
-        v = static_cast<T>(j.get<int>());
+        long long n = j.get<long long>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+            error = j.dump() + " is out of range";
+            return false;
+        }
+        v = static_cast<T>(n);
         return true;
     }
     static void Remap(T&, const RemapTable&) {}
@@ -124,10 +160,19 @@ const FieldOps& FieldOpsFor() {
     return ops;
 }
 
+// The values a number field (or each number of a list or vector field) may take from data; the loader
+// refuses anything outside with an error that names the field.
+struct FieldRange {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    bool Contains(double v) const { return v >= min && v <= max; }
+};
+
 struct FieldSlot {
     const char* name;
     void* addr;
     const FieldOps* ops;
+    FieldRange range;
 };
 
 // Collects the field slots of one component: `void Fields(FieldVisitor& f) override { f("speed", speed); }`.
@@ -135,7 +180,11 @@ class FieldVisitor {
 public:
     template <class T>
     void operator()(const char* name, T& value) {
-        slots.push_back({name, &value, &FieldOpsFor<T>()});
+        slots.push_back({name, &value, &FieldOpsFor<T>(), FieldRange{}});
+    }
+    template <class T>
+    void operator()(const char* name, T& value, FieldRange range) {
+        slots.push_back({name, &value, &FieldOpsFor<T>(), range});
     }
     std::vector<FieldSlot> slots;
 };

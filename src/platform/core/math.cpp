@@ -1,6 +1,10 @@
 // JSON forms of the value types: vectors as arrays, colours as arrays of 0..1 floats or "#rrggbb[aa]".
 #include "platform/core/math.h"
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 namespace pv {
 
 Color Color::FromHex(const std::string& hex) {
@@ -24,20 +28,33 @@ Color Color::FromHex(const std::string& hex) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
 
+namespace {
+
+// A coordinate from data: a number a float can hold (a wider one would convert undefined).
+float DataFloat(const nlohmann::json& j) {
+    if (!j.is_number()) throw std::invalid_argument(std::string("expected a number, not ") + j.type_name());
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        throw std::out_of_range(j.dump() + " is out of range");
+    return static_cast<float>(d);
+}
+
+}  // namespace
+
 void to_json(nlohmann::json& j, const Vec2& v) {
     j = nlohmann::json::array({v.x, v.y});
 }
 void from_json(const nlohmann::json& j, Vec2& v) {
-    v.x = j.at(0).get<float>();
-    v.y = j.at(1).get<float>();
+    v.x = DataFloat(j.at(0));
+    v.y = DataFloat(j.at(1));
 }
 void to_json(nlohmann::json& j, const Vec3& v) {
     j = nlohmann::json::array({v.x, v.y, v.z});
 }
 void from_json(const nlohmann::json& j, Vec3& v) {
-    v.x = j.at(0).get<float>();
-    v.y = j.at(1).get<float>();
-    v.z = j.size() > 2 ? j.at(2).get<float>() : 0.0f;
+    v.x = DataFloat(j.at(0));
+    v.y = DataFloat(j.at(1));
+    v.z = j.size() > 2 ? DataFloat(j.at(2)) : 0.0f;
 }
 void to_json(nlohmann::json& j, const Color& c) {
     j = nlohmann::json::array({c.r, c.g, c.b, c.a});
@@ -47,10 +64,10 @@ void from_json(const nlohmann::json& j, Color& c) {
         c = Color::FromHex(j.get<std::string>());
         return;
     }
-    c.r = j.at(0).get<float>();
-    c.g = j.at(1).get<float>();
-    c.b = j.at(2).get<float>();
-    c.a = j.size() > 3 ? j.at(3).get<float>() : 1.0f;
+    c.r = DataFloat(j.at(0));
+    c.g = DataFloat(j.at(1));
+    c.b = DataFloat(j.at(2));
+    c.a = j.size() > 3 ? DataFloat(j.at(3)) : 1.0f;
 }
 
 }  // namespace pv

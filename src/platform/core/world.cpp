@@ -81,8 +81,9 @@ std::unique_ptr<Object> CloneTree(const Object& src, const TypeRegistry& types, 
         if (!c->IsAlive()) continue;
         auto copy = types.CreateLike(*c);
         if (!copy) {
-            LogError(Format("instantiate: component type {} of '{}' is not registered", typeid(*c).name(),
-                            src.Path()));
+            const Component& original = *c;
+            LogError(Format("instantiate: component type {} of '{}' is not registered",
+                            typeid(original).name(), src.Path()));
             continue;
         }
         copy->SetEnabled(c->enabled());

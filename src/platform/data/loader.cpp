@@ -19,6 +19,9 @@ struct DataLoader::Pending {
 
 namespace {
 
+// Deep enough for any scene we make; shallow enough that building never exhausts the stack.
+constexpr int kMaxObjectDepth = 64;
+
 class FileResolver : public RefResolver {
 public:
     FileResolver(DataLoader& loader, World& world, const std::vector<std::unique_ptr<Object>>& roots)
@@ -63,6 +66,19 @@ bool ReadJsonFile(const fs::path& path, nlohmann::json& out, std::string& error)
     return true;
 }
 
+// Every number in `value` (also inside lists and vectors) within the field's range.
+bool InRange(const nlohmann::json& value, const FieldRange& range, std::string& why, int depth = 0) {
+    if (value.is_number()) {
+        if (range.Contains(value.get<double>())) return true;
+        why = Format("{} is outside {} to {}", value.dump(), range.min, range.max);
+        return false;
+    }
+    if (!value.is_array() || depth > 4) return true;
+    for (const auto& e : value)
+        if (!InRange(e, range, why, depth + 1)) return false;
+    return true;
+}
+
 bool ApplyFields(Component& c, const nlohmann::json& entry, RefResolver& resolver, std::string& error) {
     FieldVisitor v;
     c.Fields(v);
@@ -75,7 +91,8 @@ bool ApplyFields(Component& c, const nlohmann::json& entry, RefResolver& resolve
             return false;
         }
         std::string why;
-        if (!slot->ops->fromJson(slot->addr, it.value(), resolver, why)) {
+        if (!InRange(it.value(), slot->range, why) ||
+            !slot->ops->fromJson(slot->addr, it.value(), resolver, why)) {
             error = "field '" + key + "': " + why;
             return false;
         }
@@ -85,11 +102,25 @@ bool ApplyFields(Component& c, const nlohmann::json& entry, RefResolver& resolve
 
 }  // namespace
 
+bool IsConfinedDataPath(const std::string& rel) {
+    if (rel.empty() || rel.find('\0') != std::string::npos || rel.find('\\') != std::string::npos)
+        return false;
+    fs::path p(rel);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p)
+        if (part == ".." || part == ".") return false;
+    return true;
+}
+
 DataLoader::DataLoader(World& world, fs::path dataDir) : world_(world), dataDir_(std::move(dataDir)) {}
 
 std::unique_ptr<Object> DataLoader::BuildObject(const nlohmann::json& j, const std::string& file,
                                                 const std::string& parentPath, std::vector<Pending>& pending,
-                                                std::string& error) {
+                                                std::string& error, int depth) {
+    if (depth > kMaxObjectDepth) {
+        error = Format("{}: {}: children nested deeper than {} levels", file, parentPath, kMaxObjectDepth);
+        return nullptr;
+    }
     if (!j.is_object()) {
         error =
             file + ": " + (parentPath.empty() ? "objects" : parentPath) + ": an object must be a JSON object";
@@ -162,7 +193,7 @@ std::unique_ptr<Object> DataLoader::BuildObject(const nlohmann::json& j, const s
     }
     if (j.contains("children")) {
         for (const auto& ch : j["children"]) {
-            auto child = BuildObject(ch, file, path, pending, error);
+            auto child = BuildObject(ch, file, path, pending, error, depth + 1);
             if (!child) return nullptr;
             o->AdoptChild(std::move(child));
         }
@@ -172,28 +203,28 @@ std::unique_ptr<Object> DataLoader::BuildObject(const nlohmann::json& j, const s
 
 bool DataLoader::Build(const nlohmann::json& doc, const std::string& file, LoadedScene& out,
                        std::string& error) {
-    const nlohmann::json* objects = nullptr;
-    nlohmann::json single = nlohmann::json::array();
+    // Pointers into the document, never copies: a copy of a deeply nested tree recurses as deep as it is.
+    std::vector<const nlohmann::json*> objects;
     if (doc.is_object() && doc.contains("objects")) {
-        objects = &doc["objects"];
-        if (!objects->is_array()) {
+        const nlohmann::json& list = doc["objects"];
+        if (!list.is_array()) {
             error = file + ": \"objects\" must be an array";
             return false;
         }
+        for (const auto& j : list)
+            objects.push_back(&j);
     } else if (doc.is_object() && doc.contains("object")) {
-        single.push_back(doc["object"]);
-        objects = &single;
+        objects.push_back(&doc["object"]);
     } else if (doc.is_object()) {
-        single.push_back(doc);
-        objects = &single;
+        objects.push_back(&doc);
     } else {
         error = file + ": expected a JSON object";
         return false;
     }
     if (doc.is_object() && doc.contains("settings")) out.settings = doc["settings"];
     std::vector<Pending> pending;
-    for (const auto& j : *objects) {
-        auto o = BuildObject(j, file, "", pending, error);
+    for (const nlohmann::json* j : objects) {
+        auto o = BuildObject(*j, file, "", pending, error, 0);
         if (!o) return false;
         out.roots.push_back(std::move(o));
     }
@@ -218,7 +249,7 @@ bool DataLoader::LoadScene(const std::string& name, World&, LoadedScene& out, st
 const nlohmann::json* DataLoader::Json(const std::string& rel, std::string& error) {
     auto it = json_.find(rel);
     if (it != json_.end()) return &it->second;
-    if (rel.find("..") != std::string::npos) {
+    if (!IsConfinedDataPath(rel)) {
         error = "data path '" + rel + "' leaves the data folder";
         return nullptr;
     }
@@ -251,6 +282,7 @@ const Object* DataLoader::Template(const std::string& name, std::string& error) 
 
 std::vector<std::string> DataLoader::ListTemplates(const std::string& folder) const {
     std::vector<std::string> names;
+    if (!IsConfinedDataPath(folder)) return names;
     std::error_code ec;
     for (auto& e : fs::directory_iterator(dataDir_ / folder, ec)) {
         if (e.path().extension() != ".json") continue;

@@ -22,6 +22,9 @@
 
 namespace pv {
 
+// A relative path that stays below its folder: no root, no "." or ".." part, no backslash or NUL.
+bool IsConfinedDataPath(const std::string& relativePath);
+
 class DataLoader : public SceneLoader {
 public:
     DataLoader(World& world, std::filesystem::path dataDir);
@@ -46,7 +49,7 @@ private:
     struct Pending;
     std::unique_ptr<Object> BuildObject(const nlohmann::json& j, const std::string& file,
                                         const std::string& path, std::vector<Pending>& pending,
-                                        std::string& error);
+                                        std::string& error, int depth);
 
     World& world_;
     std::filesystem::path dataDir_;

@@ -25,7 +25,49 @@ FontFamilySpec MakeFamily(std::string name, std::vector<FontFaceSpec> head) {
     return {std::move(name), std::move(head)};
 }
 
+// A collection holds a handful of faces; an index beyond this is a typing error, not a face.
+constexpr int kMaxFaceIndex = 64;
+
+// A face is a plain file name looked up on the search path, or {"file": name, "index": n}.
+bool ReadFace(const nlohmann::json& f, FontFaceSpec& face, std::string& why) {
+    const nlohmann::json* file = &f;
+    if (f.is_object()) {
+        auto it = f.find("file");
+        if (it == f.end()) {
+            why = "a face needs a \"file\"";
+            return false;
+        }
+        file = &*it;
+    }
+    if (!file->is_string()) {
+        why = "a face file must be a text";
+        return false;
+    }
+    face.file = file->get<std::string>();
+    if (!IsPlainFileName(face.file)) {
+        why = "face file '" + face.file + "' must be a plain file name on the search path";
+        return false;
+    }
+    face.index = 0;
+    if (f.is_object() && f.contains("index")) {
+        const auto& index = f["index"];
+        if (!index.is_number_integer() || index.get<long long>() < 0 ||
+            index.get<long long>() > kMaxFaceIndex) {
+            why = Format("face '{}': index must be a whole number from 0 to {}, not {}", face.file,
+                         kMaxFaceIndex, index.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            return false;
+        }
+        face.index = static_cast<int>(index.get<long long>());
+    }
+    return true;
+}
+
 }  // namespace
+
+bool IsPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos) return false;
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
+}
 
 FontSettings FontSettings::Defaults(const std::filesystem::path& dataDir) {
     FontSettings s;
@@ -54,9 +96,13 @@ FontSettings FontSettings::FromJson(const nlohmann::json& j, const std::filesyst
             if (!chain.is_array()) continue;
             std::vector<FontFaceSpec> faces;
             for (auto& f : chain) {
-                if (f.is_string()) faces.push_back({f.get<std::string>(), 0});
-                if (f.is_object() && f.contains("file") && f["file"].is_string())
-                    faces.push_back({f["file"].get<std::string>(), f.value("index", 0)});
+                FontFaceSpec face;
+                std::string why;
+                if (ReadFace(f, face, why)) {
+                    faces.push_back(std::move(face));
+                } else {
+                    LogError(Format("font settings: family '{}': {} (face skipped)", name, why));
+                }
             }
             FontFamilySpec fam = MakeFamily(name, faces);
             bool replaced = false;
@@ -75,11 +121,10 @@ const FontFamilySpec* FontSettings::Family(const std::string& name) const {
 }
 
 std::filesystem::path FontSettings::Resolve(const FontFaceSpec& face) const {
+    // Only plain file names are looked up, and only on the search path.
+    if (!IsPlainFileName(face.file)) return {};
     std::filesystem::path p(face.file);
     std::error_code ec;
-    if (p.is_absolute()) return std::filesystem::exists(p, ec) ? p : std::filesystem::path();
-    // Only plain file names are looked up on the search path.
-    if (p.has_parent_path()) return {};
     for (auto& dir : searchPath) {
         auto full = dir / p;
         if (std::filesystem::exists(full, ec)) return full;

@@ -15,8 +15,11 @@
 
 namespace pv {
 
+// A file name with no folder part: data paths never leave the folders they are looked up in.
+bool IsPlainFileName(const std::string& name);
+
 struct FontFaceSpec {
-    std::string file;  // file name found on the search path, or an absolute path
+    std::string file;  // a plain file name, found on the search path
     int index = 0;     // face inside a collection (.ttc)
     std::string Key() const { return file + "#" + std::to_string(index); }
 };

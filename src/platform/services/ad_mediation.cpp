@@ -218,6 +218,12 @@ void AdMediation::ClickAd() {
     Queue({AdEventKind::Clicked, showing_->format, showing_->unit, showing_->info, {}});
 }
 
+void AdMediation::ClickBanner() {
+    if (!bannerVisible()) return;
+    Line("click", AdFormat::Banner, banner_.unit);
+    Queue({AdEventKind::Clicked, AdFormat::Banner, banner_.unit, InfoFor(AdFormat::Banner, banner_.unit), {}});
+}
+
 void AdMediation::CreateBanner(const std::string& unit) {
     if (Ignored("load", AdFormat::Banner, unit)) return;
     bool keepShown = banner_.shown && banner_.unit == unit;

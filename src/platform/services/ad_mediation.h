@@ -126,6 +126,7 @@ public:
     bool CanClose() const;     // rewarded: always (closing early forfeits); interstitial: after the countdown
     void CloseAd();            // the player's close button
     void ClickAd();            // a tap on the full-screen ad
+    void ClickBanner();        // a tap on the banner strip
     bool bannerVisible() const { return banner_.created && banner_.shown && banner_.loaded; }
     Color bannerColor() const { return banner_.color; }
 

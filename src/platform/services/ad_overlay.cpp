@@ -97,11 +97,21 @@ void AdOverlay::Attach() {
 }
 
 void AdOverlay::HandlePointer() {
-    if (!ads_.showing()) return;
+    if (!ads_.showing() && !ads_.bannerVisible()) return;
     auto* input = world_.GetModule<InputModule>();
     auto* render = world_.GetModule<RenderModule>();
     if (!input || !render) return;
     bool pressed = input->GetMouseButtonDown(0);
+    if (!ads_.showing()) {
+        // The banner is drawn over the game's bottom edge: a press on it is the banner's, not the
+        // control's underneath.
+        if (!pressed) return;
+        Vec2 ref = render->ScreenView().ScreenToReference(input->mousePosition());
+        if (!BannerRect().Contains(ref)) return;
+        input->CapturePointer();
+        ads_.ClickBanner();
+        return;
+    }
     // The ad covers the game: no press made on it (nor one held when it appeared) reaches the game.
     input->CapturePointer();
     if (!pressed) return;

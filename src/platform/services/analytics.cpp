@@ -59,7 +59,7 @@ void AnalyticsClient::LogEvent(const std::string& name) {
 void AnalyticsClient::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
     Echo(events_, name, parameters);
     if (path_.empty() || disabled_) return;
-    Store(name, ParamsJson(parameters).dump());
+    Store(name, ParamsJson(parameters).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 bool AnalyticsClient::Open() {
@@ -102,8 +102,22 @@ void AnalyticsClient::Store(const std::string& name, const std::string& paramsJs
     sqlite3_bind_text(stmt, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(stmt, 2, paramsJson.c_str(), static_cast<int>(paramsJson.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(stmt, 3, time.c_str(), static_cast<int>(time.size()), SQLITE_TRANSIENT);
+    bool stored = sqlite3_step(stmt) == SQLITE_DONE;
+    if (!stored) LogWarn(Format("analytics: cannot store event {}: {}", name, sqlite3_errmsg(db_)));
+    sqlite3_finalize(stmt);
+    if (stored) Prune();
+}
+
+void AnalyticsClient::Prune() {
+    // Ids only grow (AUTOINCREMENT), so everything older than the newest kMaxStoredEvents goes; the key
+    // range makes this cheap enough for every event.
+    sqlite3_int64 newest = sqlite3_last_insert_rowid(db_);
+    if (newest <= kMaxStoredEvents) return;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "DELETE FROM events WHERE id <= ?1", -1, &stmt, nullptr) != SQLITE_OK) return;
+    sqlite3_bind_int64(stmt, 1, newest - kMaxStoredEvents);
     if (sqlite3_step(stmt) != SQLITE_DONE)
-        LogWarn(Format("analytics: cannot store event {}: {}", name, sqlite3_errmsg(db_)));
+        LogWarn(Format("analytics: cannot prune old events: {}", sqlite3_errmsg(db_)));
     sqlite3_finalize(stmt);
 }
 

@@ -15,6 +15,8 @@ struct sqlite3;
 namespace pv {
 
 inline constexpr const char* kAnalyticsFileName = "analytics.db";
+// The local table keeps only the newest events: it is a buffer for a service, not an archive.
+inline constexpr long long kMaxStoredEvents = 1000;
 
 struct AnalyticsParameter {
     std::string name;
@@ -39,6 +41,8 @@ public:
 private:
     bool Open();
     void Store(const std::string& name, const std::string& paramsJson);
+    // Keeps the local table to the newest kMaxStoredEvents rows.
+    void Prune();
     void Disable(const std::string& why);
 
     EventLog& events_;

@@ -13,6 +13,7 @@
 
 #include "platform/core/event_log.h"
 #include "platform/core/log.h"
+#include "platform/core/utf8.h"
 
 namespace pv {
 namespace {
@@ -215,7 +216,7 @@ bool RemoteConfig::ParseValues(const std::string& text, std::map<std::string, nl
         bool fits = key.size() <= kMaxKeyLength &&
                     (!value.is_string() || value.get_ref<const std::string&>().size() <= kMaxTextLength);
         if (key.empty() || !scalar || !fits) {
-            skipped.push_back(key.substr(0, kMaxKeyLength));
+            skipped.push_back(TruncateUtf8(key, kMaxKeyLength));
             continue;
         }
         out[key] = value;

@@ -1,5 +1,6 @@
 // The profile store on SQLite: one row per key, each write its own durable transaction.
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <climits>
@@ -22,13 +23,13 @@ constexpr const char* kSchema =
     " kind TEXT NOT NULL CHECK (kind IN ('int', 'text')),"
     " int_value INTEGER,"
     " text_value TEXT)";
-constexpr const char* kSelectOne = "SELECT kind, int_value, text_value FROM entries WHERE key = ?1";
 constexpr const char* kSelectAll = "SELECT key, kind, int_value, text_value FROM entries ORDER BY key";
 constexpr const char* kUpsert =
     "INSERT INTO entries (key, kind, int_value, text_value) VALUES (?1, ?2, ?3, ?4)"
     " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, int_value = excluded.int_value,"
     " text_value = excluded.text_value";
 constexpr const char* kDelete = "DELETE FROM entries WHERE key = ?1";
+constexpr int kOpenLockWaitMs = 2000;
 
 // SQLite keeps these next to the database; they belong to it and travel with it when it is moved aside.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
@@ -104,7 +105,12 @@ public:
         int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) return Failure(rc, "open", why);
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 5000);
+        // Opening may wait a little for another process; later writes never hold up a frame for long.
+        sqlite3_busy_timeout(db_, kOpenLockWaitMs);
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            why = "the file is read-only";
+            return OpenResult::kFailed;
+        }
 
         // Both checks come before anything that writes, so a file moved aside is kept exactly as found.
         if (OpenResult r = CheckIntegrity(why); r != OpenResult::kOk) return r;
@@ -118,76 +124,41 @@ public:
         struct {
             Statement* stmt;
             const char* sql;
-        } statements[] = {
-            {&selectOne_, kSelectOne}, {&selectAll_, kSelectAll}, {&upsert_, kUpsert}, {&delete_, kDelete}};
+        } statements[] = {{&selectAll_, kSelectAll}, {&upsert_, kUpsert}, {&delete_, kDelete}};
         for (auto& s : statements) {
             rc = s.stmt->Prepare(db_, s.sql);
             if (rc != SQLITE_OK) return Failure(rc, "prepare", why);
         }
+        std::vector<Entry> all;
+        if (!ReadAll(all, why)) return OpenResult::kFailed;
+        Adopt(std::move(all));
+        sqlite3_busy_timeout(db_, kStoreLockWaitMs);
         return OpenResult::kOk;
     }
 
-    bool HasKey(const std::string& key) override {
-        Use q(selectOne_);
-        BindText(*q, 1, key);
-        int rc = sqlite3_step(*q);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) Report("HasKey");
-        return rc == SQLITE_ROW;
-    }
-
-    int GetInt(const std::string& key, int defaultValue) override {
-        Use q(selectOne_);
-        BindText(*q, 1, key);
-        int rc = sqlite3_step(*q);
-        if (rc != SQLITE_ROW) {
-            if (rc != SQLITE_DONE) Report("GetInt");
-            return defaultValue;
+    bool WriteChanges(const std::vector<Change>& changes, std::string& why) override {
+        if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            why = Format("begin: {}", sqlite3_errmsg(db_));
+            return false;
         }
-        if (ColumnText(*q, 0) != "int") return defaultValue;
-        sqlite3_int64 value = sqlite3_column_int64(*q, 1);
-        // Only an outside edit can put a wider number here; it is not a value this store handed out.
-        if (value < INT_MIN || value > INT_MAX) return defaultValue;
-        return static_cast<int>(value);
-    }
-
-    void SetInt(const std::string& key, int value) override {
-        Use q(upsert_);
-        BindText(*q, 1, key);
-        sqlite3_bind_text(*q, 2, "int", -1, SQLITE_STATIC);
-        sqlite3_bind_int64(*q, 3, value);
-        sqlite3_bind_null(*q, 4);
-        if (sqlite3_step(*q) != SQLITE_DONE) Report("SetInt");
-    }
-
-    std::string GetString(const std::string& key, const std::string& defaultValue) override {
-        Use q(selectOne_);
-        BindText(*q, 1, key);
-        int rc = sqlite3_step(*q);
-        if (rc != SQLITE_ROW) {
-            if (rc != SQLITE_DONE) Report("GetString");
-            return defaultValue;
+        for (const Change& c : changes) {
+            if (!WriteOne(c)) {
+                why = Format("{} '{}': {}", c.value ? "write" : "delete", c.key, sqlite3_errmsg(db_));
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                return false;
+            }
         }
-        if (ColumnText(*q, 0) != "text") return defaultValue;
-        return ColumnText(*q, 2);
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            why = Format("commit: {}", sqlite3_errmsg(db_));
+            // A failed commit may leave the transaction open; nothing of it may reach the disk later.
+            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        return true;
     }
 
-    void SetString(const std::string& key, const std::string& value) override {
-        Use q(upsert_);
-        BindText(*q, 1, key);
-        sqlite3_bind_text(*q, 2, "text", -1, SQLITE_STATIC);
-        sqlite3_bind_null(*q, 3);
-        BindText(*q, 4, value);
-        if (sqlite3_step(*q) != SQLITE_DONE) Report("SetString");
-    }
-
-    void DeleteKey(const std::string& key) override {
-        Use q(delete_);
-        BindText(*q, 1, key);
-        if (sqlite3_step(*q) != SQLITE_DONE) Report("DeleteKey");
-    }
-
-    std::vector<Entry> All() override {
-        std::vector<Entry> all;
+    // Everything the file holds, read once at open; the base class answers reads from it.
+    bool ReadAll(std::vector<Entry>& all, std::string& why) {
         Use q(selectAll_);
         int rc;
         while ((rc = sqlite3_step(*q)) == SQLITE_ROW) {
@@ -201,11 +172,35 @@ public:
             }
             all.push_back(std::move(e));
         }
-        if (rc != SQLITE_DONE) Report("All");
-        return all;
+        if (rc != SQLITE_DONE) {
+            why = Format("read: {}", sqlite3_errmsg(db_));
+            return false;
+        }
+        return true;
     }
 
 private:
+    bool WriteOne(const Change& c) {
+        if (!c.value) {
+            Use q(delete_);
+            BindText(*q, 1, c.key);
+            return sqlite3_step(*q) == SQLITE_DONE;
+        }
+        const Entry& e = *c.value;
+        Use q(upsert_);
+        BindText(*q, 1, c.key);
+        if (e.isInt) {
+            sqlite3_bind_text(*q, 2, "int", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(*q, 3, e.intValue);
+            sqlite3_bind_null(*q, 4);
+        } else {
+            sqlite3_bind_text(*q, 2, "text", -1, SQLITE_STATIC);
+            sqlite3_bind_null(*q, 3);
+            BindText(*q, 4, e.text);
+        }
+        return sqlite3_step(*q) == SQLITE_DONE;
+    }
+
     OpenResult Failure(int rc, const char* what, std::string& why) {
         std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         std::string code = sqlite3_errstr(rc);
@@ -250,13 +245,9 @@ private:
         return rc == SQLITE_OK ? OpenResult::kOk : Failure(rc, sql, why);
     }
 
-    void Report(const char* what) {
-        LogError(Format("profile store: {} failed: {}", what, sqlite3_errmsg(db_)));
-    }
-
     Connection connection_;
     sqlite3*& db_ = connection_.db;
-    Statement selectOne_, selectAll_, upsert_, delete_;
+    Statement selectAll_, upsert_, delete_;
 };
 
 std::string UtcTimestamp() {
@@ -314,6 +305,18 @@ std::unique_ptr<Store> OpenSqliteStore(const std::string& path, std::string& err
             error = Format("cannot create the profile folder {}: {}", parent.string(), ec.message());
             return nullptr;
         }
+    }
+
+    // SQLite would open a write-protected file for reading only and then refuse every write; say so now.
+    std::error_code ec;
+    if (fs::exists(path, ec) && access(path.c_str(), W_OK) != 0) {
+        error = Format("cannot open the profile {}: the file is read-only", path);
+        return nullptr;
+    }
+    std::string folder = parent.empty() ? std::string(".") : parent.string();
+    if (access(folder.c_str(), W_OK) != 0) {
+        error = Format("cannot open the profile {}: the folder {} is read-only", path, folder);
+        return nullptr;
     }
 
     std::string why;

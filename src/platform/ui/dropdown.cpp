@@ -6,11 +6,15 @@
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_module.h"
 
 namespace pv {
 
 namespace {
 constexpr int kListOrder = 30000;
+constexpr float kScreenMargin = 16;  // canvas units kept free between an open list and the screen edge
 
 RectTransform* AddRect(Object* o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 pos, Vec2 sizeDelta) {
     auto* rt = o->AddComponent<RectTransform>();
@@ -98,13 +102,24 @@ void Dropdown::Show() {
     }
 
     Object* list = w.CreateObject("Dropdown List", gameObject());
-    // Open downwards unless that would leave the screen; then upwards.
+    // Open towards the side with more room, and never past the screen: a list taller than the room
+    // scrolls, starting at the selected option.
     float scale = own->transform().lossyScale().y;
-    bool down = own->WorldRect().y - height * scale >= 0;
+    if (scale <= 1e-6f) scale = 1;
+    RectF mine = own->WorldRect();
+    RectF screen{0, 0, 0, 0};
+    if (auto* ui = w.GetModule<UiModule>()) screen = {0, 0, ui->screenSize().x, ui->screenSize().y};
+    if (Object* rootCanvas = RootCanvasObject(gameObject()))
+        if (auto* rt = rootCanvas->GetComponent<RectTransform>()) screen = rt->WorldRect();
+    float below = (mine.y - screen.y) / scale - kScreenMargin;
+    float above = (screen.y + screen.h - mine.y - mine.h) / scale - kScreenMargin;
+    bool down = below >= height || below >= above;
+    float room = std::max(itemHeight, down ? below : above);
+    float shown = std::min(height, room);
     if (down) {
-        AddRect(list, {0, 0}, {1, 0}, {0.5f, 1}, {0, 0}, {0, height});
+        AddRect(list, {0, 0}, {1, 0}, {0.5f, 1}, {0, 0}, {0, shown});
     } else {
-        AddRect(list, {0, 1}, {1, 1}, {0.5f, 0}, {0, 0}, {0, height});
+        AddRect(list, {0, 1}, {1, 1}, {0.5f, 0}, {0, 0}, {0, shown});
     }
     auto* lc = list->AddComponent<Canvas>();
     lc->overrideSorting = true;
@@ -113,8 +128,18 @@ void Dropdown::Show() {
     bg->sprite = listSprite;
     bg->color = listColor;
 
+    Object* content = w.CreateObject("Content", list);
+    RectTransform* contentRect = AddRect(content, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, height});
+    if (shown < height) {
+        list->AddComponent<RectMask>();
+        auto* scroll = list->AddComponent<ScrollRect>();
+        scroll->content.Reset(contentRect);
+        float first = itemHeight * static_cast<float>(value_) - (shown - itemHeight) * 0.5f;
+        contentRect->SetAnchoredPosition({0, std::clamp(first, 0.0f, height - shown)});
+    }
+
     for (size_t i = 0; i < options.size(); ++i) {
-        Object* item = w.CreateObject("Item " + std::to_string(i), list);
+        Object* item = w.CreateObject("Item " + std::to_string(i), content);
         AddRect(item, {0, 1}, {1, 1}, {0.5f, 1}, {0, -itemHeight * static_cast<float>(i)}, {0, itemHeight});
         auto* img = item->AddComponent<Image>();
         img->color = static_cast<int>(i) == value_ ? selectedItemColor : itemColor;

@@ -20,6 +20,16 @@ void Label::Fields(FieldVisitor& f) {
     f("wrap", wrap);
     f("bold", bold);
     f("lineSpacing", lineSpacing);
+    f("bestFit", bestFit);
+    f("minFontScale", minFontScale);
+}
+
+bool TextFitsBox(Vec2 size, int lines, Vec2 box) {
+    constexpr float kSlack = 1.5f;    // pixels: rounding of glyph advances
+    constexpr float kMargin = 0.04f;  // of the width, kept free on each side: text touching a button's
+                                      // rounded ends reads as running past them
+    if (size.x > box.x * (1 - 2 * kMargin) + kSlack) return false;
+    return lines <= 1 || size.y <= box.y + kSlack;
 }
 
 void Label::SetFont(const std::string& family) {
@@ -57,9 +67,23 @@ void Label::DrawUi(const UiPaint& paint) {
     style.richText = richText;
     style.bold = bold;
     style.lineSpacing = lineSpacing;
-    paint.painter.DrawText(*paint.painter.LayoutText(text, style), box,
-                           {stateTint.r, stateTint.g, stateTint.b, color.a * stateTint.a * paint.alpha},
-                           rotation);
+    const float fullSize = style.size;
+    auto layout = paint.painter.LayoutText(text, style);
+    auto fits = [&] {
+        return TextFitsBox(layout->size, static_cast<int>(layout->lines.size()), {box.w, box.h});
+    };
+    const bool bounded = box.w >= 1 && box.h >= 1;  // a label without a rectangle is never squeezed
+    if (bestFit && bounded && !fits()) {
+        const float smallest = std::max(1.0f, style.size * std::clamp(minFontScale, 0.1f, 1.0f));
+        while (!fits() && style.size > smallest) {
+            style.size = std::max(smallest, style.size * 0.92f);
+            layout = paint.painter.LayoutText(text, style);
+        }
+    }
+    overflowed_ = bounded && !fits();
+    drawnFontSize_ = fontSize * style.size / fullSize;
+    paint.painter.DrawText(
+        *layout, box, {stateTint.r, stateTint.g, stateTint.b, color.a * stateTint.a * paint.alpha}, rotation);
 }
 
 }  // namespace pv

@@ -18,6 +18,11 @@ public:
     bool wrap = true;  // break lines at the rectangle's width (explicit "\n" always breaks)
     bool bold = false;
     float lineSpacing = 1;
+    // Best fit: a text that overflows its rectangle (too wide on one line, or too many lines) is drawn
+    // smaller, down to minFontScale of fontSize. On by default, so a translation longer than the one the
+    // screen was laid out for never runs past its button.
+    bool bestFit = true;
+    float minFontScale = 0.5f;
 
     Label() { raycastTarget = false; }
 
@@ -27,6 +32,20 @@ public:
     void SetFont(const std::string& family);
 
     void DrawUi(const UiPaint& paint) override;
+
+    // Whether the last drawing overflowed its rectangle even at the smallest size best fit allows.
+    bool overflowed() const { return overflowed_; }
+    // The font size (canvas units) of the last drawing, after best fit.
+    float drawnFontSize() const { return drawnFontSize_; }
+
+private:
+    bool overflowed_ = false;
+    float drawnFontSize_ = 0;
 };
+
+// Whether a laid-out text of `size` (target pixels, `lines` lines) fits a box of `box` pixels: its width
+// always, with a small margin at both ends; its height only when it has several lines (one line may reach
+// past a tight box's top and bottom by its font's line gap, which reads fine).
+bool TextFitsBox(Vec2 size, int lines, Vec2 box);
 
 }  // namespace pv

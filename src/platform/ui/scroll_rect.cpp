@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/world.h"
+#include "platform/ui/ui_module.h"
 
 namespace pv {
 
@@ -88,9 +89,18 @@ void ScrollRect::OnEndDrag(const PointerEvent&) {
     if (!inertia) velocity_ = {};
 }
 
+void ScrollRect::OnEnable() {
+    stale_ = true;
+}
+
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.Get();
     if (dragging_ || !c) return;
+    // Clamping a content that was never laid out would move it by its unplaced size.
+    if (stale_) {
+        stale_ = false;
+        if (auto* ui = world().GetModule<UiModule>()) ui->Layout();
+    }
     float dt = world().time().unscaledDeltaTime;
     if (velocity_.SqrLength() < 1.0f || dt <= 0) {
         velocity_ = {};

@@ -27,6 +27,7 @@ public:
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent& e) override;
+    void OnEnable() override;
     void LateUpdate() override;
 
     Vec2 velocity() const { return velocity_; }
@@ -42,6 +43,8 @@ private:
     bool Bounds(RectF& view, RectF& contentBox) const;
     Vec2 ToViewLocal(Vec2 ui) const;
     bool dragging_ = false;
+    // Shown since the last layout (a popup opened by a tap in this frame): its content is not placed yet.
+    bool stale_ = true;
     Vec2 startContent_;
     Vec2 startPointer_;
     Vec2 lastPointer_;

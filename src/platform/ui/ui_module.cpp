@@ -294,6 +294,18 @@ void UiModule::RoutePointer() {
 }
 
 bool UiModule::Tap(Object* o, std::string* why) {
+    Vec2 screenPx;
+    if (!TapPoint(o, screenPx, why)) return false;
+    Vec2 p = ScreenToUi(screenPx);
+    Ref<UiPointerTarget> ref(ClickTargetOf(o));
+    PointerEvent e{p, p, {0, 0}};
+    ref->OnPointerDown(e);
+    if (ref) ref->OnPointerUp(e);
+    if (ref) ref->OnPointerClick(e);
+    return true;
+}
+
+bool UiModule::TapPoint(Object* o, Vec2& screenPx, std::string* why) {
     auto fail = [why](std::string reason) {
         if (why) *why = std::move(reason);
         return false;
@@ -316,11 +328,7 @@ bool UiModule::Tap(Object* o, std::string* why) {
     if (!top || ClickTargetOf(top->gameObject()) != target)
         return failOn(top ? Format("is covered by '{}'", top->gameObject()->Path())
                           : "is covered by nothing that takes the pointer");
-    Ref<UiPointerTarget> ref(target);
-    PointerEvent e{p, p, {0, 0}};
-    ref->OnPointerDown(e);
-    if (ref) ref->OnPointerUp(e);
-    if (ref) ref->OnPointerClick(e);
+    screenPx = UiToScreen(p);
     return true;
 }
 
@@ -384,6 +392,15 @@ void UiModule::DrawRig(SkeletonGraphic& rig, const UiPaint& paint) {
 bool IsPointerOverUi(World& world) {
     auto* ui = world.GetModule<UiModule>();
     return ui && ui->IsPointerOverUi();
+}
+
+bool UiTapPoint(World& world, Object* object, Vec2& screenPx, std::string& why) {
+    auto* ui = world.GetModule<UiModule>();
+    if (!ui) {
+        why = "no UI in this world";
+        return false;
+    }
+    return ui->TapPoint(object, screenPx, &why);
 }
 
 bool TapUiObject(World& world, Object* object) {

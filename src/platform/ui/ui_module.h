@@ -45,6 +45,9 @@ public:
     // A press and a release on that control (at its centre, through the same routing as a finger); false
     // with `why` when it is not a control that can be tapped now (hidden, not interactable, covered).
     bool Tap(Object* o, std::string* why = nullptr);
+    // Where a finger tapping that control would touch the screen (screen pixels, origin bottom left), with
+    // the same checks as Tap; nothing is delivered.
+    bool TapPoint(Object* o, Vec2& screenPx, std::string* why = nullptr);
 
     void Draw(Painter& painter);
 
@@ -124,5 +127,8 @@ bool IsPointerOverUi(World& world);
 // Press and release on that control; the headless runner's {"tap": "path"} step. False when it is not a
 // control that can be tapped now.
 bool TapUiObject(World& world, Object* object);
+// The screen point of a tap on that control (see UiModule::TapPoint); false with `why` when it cannot be
+// tapped now.
+bool UiTapPoint(World& world, Object* object, Vec2& screenPx, std::string& why);
 
 }  // namespace pv

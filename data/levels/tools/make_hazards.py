@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Writes the levels built around the hazards: data/levels/pending/NNN.json (each introduces one hazard, for
+the maps after the first to take in) and data/levels/bench/all_hazards.json (every hazard at once, for the
+level benchmark). Hazards come from their templates under data/templates; the helpers are the first map's."""
+import json
+import os
+
+from make_normal import (FAR, GROUND_Y, HIVE_Y, block, cap, ground, hive, length, loose, outside, spot,
+                         stroke)
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LEVELS = os.path.join(HERE, "..")
+
+
+def use(template, name, x, y, components=(), scale=None, rot=None):
+    o = {"name": name, "template": template, "position": [x, y, 0]}
+    if rot is not None:
+        o["rotation"] = rot
+    if scale is not None:
+        o["scale"] = scale
+    if components:
+        o["components"] = list(components)
+    return o
+
+
+def marker(name, x, y):
+    return {"name": name, "position": [x, y, 0]}
+
+
+def hand(points):
+    """A stroke at a hand's pace (about eight units a second, as the solver draws), so a long line is drawn
+    to its end."""
+    return stroke(points, duration=round(min(max(0.2 + length(points) / 8.0, 0.2), 1.2), 2))
+
+
+def refs(objs):
+    return ["Level/" + o["name"] for o in objs]
+
+
+def thresholds(solutions, ink=None):
+    """Stars and limit from the solver's shortest robust ink when it has been measured (`pelvoran solve`
+    with the level in a normal level's place), else from the shortest recorded solution."""
+    if ink is None:
+        ink = min(length(s) for s in solutions)
+    return round(ink * 1.15, 1), round(ink * 1.6, 1), round(min(25.0, max(5.0, ink * 2.5)), 1)
+
+
+def write(path, title, children, hives, spots, bees, solutions, no_shield, naive, map_extra=None,
+          loose_blocks=(), ink=None):
+    three, two, limit = thresholds(solutions, ink)
+    mc = {"type": "MapController", "beeBoxes": refs(hives), "dogs": refs(spots),
+          "blocksCanFall": refs(loose_blocks), "numberOfBees": bees, "hardMode": False, "_timePlay": 7,
+          "_maxLength": limit, "_length2Star": two, "_length3Star": three}
+    mc.update(map_extra or {})
+    doc = {"title": title,
+           "object": {"name": "Level", "components": [mc],
+                      "children": children + list(loose_blocks) + hives + spots + outside()},
+           "solutions": [hand(s) for s in solutions],
+           "noShield": stroke(no_shield, duration=0.2)}
+    if naive is not None:
+        doc["naive"] = hand(naive)
+    with open(os.path.join(LEVELS, path), "w") as f:
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def all_hazards():
+    """Every hazard busy at once around one sheltered dog, with two hives of bees as the busiest first-map
+    level has them."""
+    G = GROUND_Y
+    hives = [hive("Hive 1", -3.5, HIVE_Y, True), hive("Hive 2", 3.5, HIVE_Y, False)]
+    spots = [spot("Dog Spot 1", 0, G)]
+    stone_block = loose("Stone Block", 3.3, 0.1, 0.8, 0.8, mass=1)
+    float_block = loose("Float Block", -3.9, -4.6, 0.8, 0.5, mass=0.5)
+    push_block = loose("Push Block", -2.9, -1.35, 0.6, 0.6, mass=0.5)
+    wood = use("wood", "Wood", 3.9, -5.1, [{"type": "SpriteRenderer", "size": [1.6, 0.4]}])
+    children = [
+        ground("Ground", 0, G - 0.5, 11),
+        block("Push Ledge", -3.3, -1.9, 2.6, 0.5),
+        use("push_machine", "Push Machine", -4.4, -1.1, [{"type": "PushMachine", "firstSpeed": 1.2}]),
+        use("water", "Water", -3.9, -5.2, [{"type": "WaterFloating", "waterLevel": -4.6},
+                                            {"type": "SpriteRenderer", "size": [2, 1.6]},
+                                            {"type": "BoxCollider2D", "size": [2, 1.6]}]),
+        use("lava", "Lava", 3.9, -5.75, [{"type": "SpriteRenderer", "size": [1.8, 0.5]},
+                                         {"type": "BoxCollider2D", "size": [1.8, 0.5]}]),
+        use("falling_stone", "Stone", 3.3, -0.7, scale=[1.4, 0.8, 1]),
+        use("teleport", "Teleport", 3.3, -2.6, [{"type": "Teleport", "endPos": "Level/Teleport Exit"}]),
+        use("teleport_exit", "Teleport Exit", -2.2, -3.2),
+        use("bomb", "Bomb", 2.4, 1.2),
+        use("spider", "Spider", 2.4, -1.2),
+        use("crocodile", "Crocodile", -4.2, G + 0.05,
+            [{"type": "CrocController", "target": "Level/Dog Spot 1"},
+             {"type": "CrocHolder", "connectedMarker": ["Level/Croc Start", "Level/Croc End"]}]),
+        marker("Croc Start", -4.2, G + 0.4),
+        marker("Croc End", -3.0, G + 0.4),
+        use("lazer_emitter", "Lazer Top", 4.9, -3.6),
+        use("lazer_emitter", "Lazer Bottom", 4.9, -5.6),
+        use("lazer", "Lazer", 4.9, -4.6, [{"type": "CreateLazer", "upObj": "Level/Lazer Top",
+                                           "downObj": "Level/Lazer Bottom"}]),
+    ]
+    loose_blocks = [stone_block, float_block, push_block, wood]
+    roof = cap(-1.5, 1.5, G + 0.1, -3.6)
+    write("bench/all_hazards.json", "every hazard", children, hives, spots, 6, [roof], FAR, None,
+          {"spiders": ["Level/Spider"], "bombsInMap": ["Level/Bomb"], "machines": ["Level/Push Machine"]},
+          loose_blocks)
+
+
+def spider():
+    """A spider hangs over the dog: the roof everyone draws first is carried away; a shelter that guards the
+    bees' side and stays clear of the thread lets the spider touch the dog's head and climb back alone."""
+    G = GROUND_Y
+    hives = [hive("Hive 1", 3.7, G + 2.6, False)]
+    spots = [spot("Dog Spot 1", -0.6, G)]
+    children = [ground("Ground", 0, G - 0.5, 11), use("spider", "Spider", -0.8, -1.6)]
+    beside = [[[0.05, -3.3], [1.6, -3.3], [1.6, G + 0.1]]]
+    # Solver: ink 2.20, a short wall on the bees' side (55 of 60 trials).
+    write("pending/011.json", "a spider", children, hives, spots, 4, beside, FAR,
+          cap(-2.1, 0.9, G + 0.1, -3.6), {"spiders": ["Level/Spider"]}, ink=2.2)
+
+
+def crocodile():
+    """A crocodile walks in from the left and shoves whatever stands in its way; spikes stand right of the
+    dog. The roof everyone draws spans the spikes, so the crocodile pushes its leg, and the dog, onto them;
+    a roof whose right leg stands between the dog and the spikes holds."""
+    G = GROUND_Y
+    hives = [hive("Hive 1", -3.2, HIVE_Y, True)]
+    spots = [spot("Dog Spot 1", 0.3, G)]
+    children = [ground("Ground", 0, G - 0.5, 11),
+                use("spikes", "Spikes", 1.95, G + 0.95, rot=90),
+                use("crocodile", "Crocodile", -3.6, G + 0.05,
+                    [{"type": "CrocController", "target": "Level/Dog Spot 1", "speedMove": 150},
+                     {"type": "CrocHolder", "connectedMarker": ["Level/Croc Start", "Level/Croc End"]}]),
+                marker("Croc Start", -3.6, G + 0.4), marker("Croc End", 2.5, G + 0.4)]
+    # Solver: ink 4.11, a roof whose left foot stops the crocodile (54 of 60 trials).
+    write("pending/012.json", "a crocodile", children, hives, spots, 4, [cap(-1.3, 1.45, G + 0.1, -3.6)], FAR,
+          cap(-1.0, 2.8, G + 0.1, -3.6), ink=4.11)
+
+
+def main():
+    all_hazards()
+    spider()
+    crocodile()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,88 @@
+// Every hard level is won by its recorded solutions, lost without a shield, and lost by the plain roof or
+// cup a first-time player draws, under ten seeds each.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "level_play.h"
+
+namespace pv::test {
+namespace {
+
+int Seeds() {
+    const char* v = std::getenv("PV_PROOF_SEEDS");
+    int n = v ? std::atoi(v) : 0;
+    return n > 0 ? std::min(n, 10) : 10;
+}
+
+// PV_HARD_LEVELS="3" or "1,4" narrows a run to some levels while tuning them.
+bool Selected(int level) {
+    const char* only = std::getenv("PV_HARD_LEVELS");
+    if (!only || !*only) return true;
+    std::string list = std::string(",") + only + ",";
+    return list.find("," + std::to_string(level) + ",") != std::string::npos;
+}
+
+bool Verbose() {
+    return std::getenv("PV_LEVELS_VERBOSE") != nullptr;
+}
+
+struct Tally {
+    int won = 0, lost = 0;
+    double shortest = 1e9;
+};
+
+Tally Replay(int level, const nlohmann::json& script, int seeds, const char* what) {
+    Tally t;
+    for (uint64_t seed = 1; seed <= static_cast<uint64_t>(seeds); ++seed) {
+        Outcome o = PlayLevelOf(ModePlay::Hard, level, script, seed);
+        EXPECT_TRUE(o.error.empty()) << o.error;
+        if (Verbose())
+            std::printf("hard %d %s seed %llu: result %d won %d length %.2f\n", level, what,
+                        static_cast<unsigned long long>(seed), o.result, o.won, o.length);
+        if (!o.result) continue;
+        if (o.won) {
+            ++t.won;
+            t.shortest = std::min(t.shortest, o.length);
+        } else {
+            ++t.lost;
+        }
+    }
+    return t;
+}
+
+class HardProofs : public ::testing::TestWithParam<int> {};
+
+TEST_P(HardProofs, SolutionsWinTheUnshieldedAndTheNaiveLinesLose) {
+    int n = GetParam();
+    if (!Selected(n)) GTEST_SKIP();
+    const int kSeeds = Seeds();
+    nlohmann::json file = LevelFile(n, "hard");
+    ASSERT_TRUE(file.is_object()) << "hard level " << n;
+    ASSERT_FALSE(file.value("title", "").empty()) << "hard level " << n << " names its idea";
+    ASSERT_TRUE(file.contains("solutions") && !file["solutions"].empty()) << "hard level " << n;
+    ASSERT_TRUE(file.contains("noShield")) << "hard level " << n;
+    ASSERT_TRUE(file.contains("naive")) << "hard level " << n;
+    EXPECT_TRUE(file["object"]["components"][0].value("hardMode", false)) << "hard level " << n;
+    for (const auto& solution : file["solutions"]) {
+        Tally t = Replay(n, solution, kSeeds, "solution");
+        EXPECT_GE(t.won, kSeeds - 1) << "hard level " << n << " solution " << solution.dump();
+    }
+    EXPECT_GE(Replay(n, file["noShield"], kSeeds, "no shield").lost, kSeeds - 1) << "hard level " << n;
+    // The naive line must lose on at least seven of ten seeds (scaled to the seeds run).
+    EXPECT_GE(Replay(n, file["naive"], kSeeds, "naive").lost * 10, kSeeds * 7) << "hard level " << n;
+}
+
+int HardLevelCount() {
+    int n = 0;
+    while (std::filesystem::exists(std::filesystem::path(PV_DATA_DIR) / "levels" / "hard" /
+                                   (std::string(n + 1 < 10 ? "00" : "0") + std::to_string(n + 1) + ".json")))
+        ++n;
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hard, HardProofs, ::testing::Range(1, HardLevelCount() + 1));
+
+}  // namespace
+}  // namespace pv::test

@@ -22,10 +22,10 @@ TEST(StartLevel, AFreshProfileOpensTheLevelsUpToTheChosenOneUnwon) {
         Stars normal;
         std::vector<int> hard, boss;
     } cases[] = {
-        {{0, 3}, {{1, {0, 0, 0}}}, {}, {}},
-        {{0, 10}, {{1, Zeros(10)}}, {}, {}},
-        {{1, 4}, {{1, {0}}}, Zeros(5), {}},
-        {{2, 2}, {{1, {0}}}, {}, Zeros(5)},
+        {{0, 3, {}}, {{1, {0, 0, 0}}}, {}, {}},
+        {{0, 10, {}}, {{1, Zeros(10)}}, {}, {}},
+        {{1, 4, {}}, {{1, {0}}}, Zeros(5), {}},
+        {{2, 2, {}}, {{1, {0}}}, {}, Zeros(5)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.request.mode * 100 + c.request.level);
@@ -45,7 +45,7 @@ TEST(StartLevel, AFreshProfileOpensTheLevelsUpToTheChosenOneUnwon) {
 
 TEST(StartLevel, AWinStoresOnlyTheChosenLevelsStars) {
     HeadlessGame game("pv_start_level_test");
-    InstallStartLevel(*game.world, {0, 3});
+    InstallStartLevel(*game.world, {0, 3, {}});
     ASSERT_TRUE(game.world->LoadSceneNow("Start"));
     ASSERT_TRUE(game.StepUntil([] { return GameController::gcon && !GameController::gcon->prepare; }, 3));
     GameController::gcon->EarnSkipLevel();

@@ -27,7 +27,7 @@ struct Played : HeadlessGame {
         world->events().AddListener([&](const std::string& kind, const EventLog::Fields& line) {
             clock.OnEvent(kind, line, world->time().unscaledTime);
         });
-        InstallStartLevel(*world, {0, 1});
+        InstallStartLevel(*world, {0, 1, {}});
         ASSERT_TRUE(world->LoadSceneNow("Start"));
         while (world->time().unscaledTime < seconds) {
             for (const ScriptStep* step : clock.Due(world->time().unscaledTime))

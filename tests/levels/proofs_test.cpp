@@ -74,8 +74,9 @@ TEST_P(Proofs, SolutionsWinTheUnshieldedAndTheNaiveLinesLose) {
         Tally t = PlayTrials(n, solution, trials, "solution");
         EXPECT_TRUE(t.errors.empty()) << t.errors;
         EXPECT_GE(t.wins, trials - 1) << "level " << n << " solution " << solution.dump();
-        if (t.wins > 0)
+        if (t.wins > 0) {
             EXPECT_GE(t.fewestStars, 2) << "level " << n << ": a recorded solution earns two stars";
+        }
     }
 
     Tally bare = PlayTrials(n, file["noShield"], trials, "no shield");

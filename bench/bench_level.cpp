@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,6 +46,14 @@ double MsSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
+// CPU time of this process (all its threads) in ms: on a shared machine, the figure that does not
+// depend on how many other processes want the cores.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -70,8 +79,8 @@ nlohmann::json Solution() {
 
 // What the benchmarks found, printed at the end.
 struct Figures {
-    std::vector<double> startMs, startProcessMs, startProcessCpuMs;
-    std::vector<double> attemptX, attemptProcessX;
+    std::vector<double> startMs, startCpuMs, startProcessMs, startProcessCpuMs;
+    std::vector<double> attemptX, attemptCpuX, attemptProcessX, attemptProcessCpuX;
     std::vector<double> frames;  // render time of every frame of the scripted run after the first
     double firstFrameMs = -1;
     int frameCount = 0;
@@ -156,11 +165,13 @@ bool ParseSolution(pv::Script& script, std::string& error) {
 void BM_StartToMenu(benchmark::State& state) {
     for (auto _ : state) {
         auto t = Clock::now();
+        const double cpu = CpuMs();
         auto s = std::make_unique<Session>();
         if (!s->ReachMenu()) {
             state.SkipWithError("the menu scene never loaded");
             return;
         }
+        figures().startCpuMs.push_back(CpuMs() - cpu);
         figures().startMs.push_back(MsSince(t));
         state.PauseTiming();
         s.reset();
@@ -228,9 +239,11 @@ void BM_LevelAttempt(benchmark::State& state) {
         const double fixedFrom = session->world().time().fixedTime;
         state.ResumeTiming();
         auto t = Clock::now();
+        const double cpu = CpuMs();
         while (!session->Done())
             session->Frame();
         const double wall = MsSince(t) / 1e3;
+        const double cpuSeconds = (CpuMs() - cpu) / 1e3;
         state.PauseTiming();
         if (!session->result().result) {
             state.SkipWithError("the attempt gave no result");
@@ -238,6 +251,7 @@ void BM_LevelAttempt(benchmark::State& state) {
         }
         fixedSteps = (session->world().time().fixedTime - fixedFrom) / session->world().time().fixedDeltaTime;
         figures().attemptX.push_back((session->now() - from) / wall);
+        figures().attemptCpuX.push_back((session->now() - from) / cpuSeconds);
         session.reset();
         state.ResumeTiming();
     }
@@ -278,6 +292,7 @@ void BM_LevelAttemptProcess(benchmark::State& state) {
             break;
         }
         figures().attemptProcessX.push_back(resultAt / (wall / 1e3));
+        figures().attemptProcessCpuX.push_back(resultAt / (cpu / 1e3));
         state.ResumeTiming();
     }
     std::filesystem::remove_all(scriptDir);
@@ -466,16 +481,19 @@ BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 
 void PrintFigures() {
     const Figures& f = figures();
-    if (!f.startMs.empty()) std::printf("start to menu in-process: %.1f ms (median of %zu)\n", Median(f.startMs), f.startMs.size());
     if (!f.startProcessMs.empty())
-        std::printf("start to menu: %.1f ms (whole process, wall clock, median of %zu; CPU %.1f ms)\n",
-                    Median(f.startProcessMs), f.startProcessMs.size(), Median(f.startProcessCpuMs));
+        std::printf("start to menu: %.1f ms of process time (CPU, whole process, median of %zu; wall clock %.1f ms)\n",
+                    Median(f.startProcessCpuMs), f.startProcessMs.size(), Median(f.startProcessMs));
+    if (!f.startMs.empty())
+        std::printf("start to menu in-process: %.1f ms CPU (median of %zu; wall clock %.1f ms)\n", Median(f.startCpuMs),
+                    f.startMs.size(), Median(f.startMs));
     if (!f.attemptX.empty())
-        std::printf("level %d attempt in-process: %.0fx real time (median of %zu)\n", kLevel, Median(f.attemptX),
-                    f.attemptX.size());
+        std::printf("level %d attempt in-process: %.0fx real time (wall clock; %.0fx by CPU time; median of %zu)\n",
+                    kLevel, Median(f.attemptX), Median(f.attemptCpuX), f.attemptX.size());
     if (!f.attemptProcessX.empty())
-        std::printf("level %d attempt as a whole process: %.0fx real time (median of %zu)\n", kLevel,
-                    Median(f.attemptProcessX), f.attemptProcessX.size());
+        std::printf("level %d attempt as a whole process: %.0fx real time (wall clock; %.0fx by CPU time; median "
+                    "of %zu)\n",
+                    kLevel, Median(f.attemptProcessX), Median(f.attemptProcessCpuX), f.attemptProcessX.size());
     if (!f.frames.empty()) {
         std::printf("worst frame: %.2f ms, median %.2f ms (%d frames menu -> level -> win at %dx%d; first frame "
                     "%.2f ms)\n",

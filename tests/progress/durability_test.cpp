@@ -98,6 +98,9 @@ void PlayAndReport(const fs::path& file, int reportFd) {
         p->SetSelectedLevel(next, ModePlay::Normal);
         if (!batch.Commit()) _exit(5);
         if (write(reportFd, &level, sizeof level) != sizeof level) _exit(4);
+        // The next level is played between two wins; without it a fast disk finishes all the writes before
+        // the kill can land.
+        std::this_thread::sleep_for(std::chrono::microseconds(400));
     }
     _exit(0);
 }
@@ -108,7 +111,7 @@ TEST(Durability, AcknowledgedResultsSurviveAKillAtAnyMoment) {
     // The kill comes after a random number of acknowledged wins and a random pause, mostly in the middle
     // of the next write.
     std::uniform_int_distribution<int> wins(0, kLastLevel - 2);
-    std::uniform_int_distribution<int> pauseUs(0, 4000);
+    std::uniform_int_distribution<int> pauseUs(0, 1000);
     constexpr int kTrials = 24;
     int killed = 0;
     for (int trial = 0; trial < kTrials; ++trial) {

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Writes docs/screens/: the menu, a level in play and the win popup at three screen shapes (a 9:19.5 phone,
 # a 3:4 tablet, a notched 9:16 phone), in five languages, as one contact sheet per language.
-# Usage: bash scripts/screens.sh [build/release/pelvoran]
+# Usage: bash scripts/screens.sh [build/release/pelvoran]; needs Pillow (Debian: python3-pil).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${1:-build/release/pelvoran}
+# Debian's python3 has python3-pil; a python3 earlier on the PATH may not.
+py=/usr/bin/python3
+[ -x "$py" ] || py=python3
 out=docs/screens
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -13,7 +16,7 @@ mkdir -p "$out"
 
 echo '{"device":{"safeArea":[0,0,540,880]}}' > "$work/notch.json"
 echo '{}' > "$work/none.json"
-python3 - "$work" <<'PY'
+"$py" - "$work" <<'PY'
 import json, sys
 work = sys.argv[1]
 for n in (1, 3):
@@ -39,7 +42,7 @@ for l in "${languages[@]}"; do
         --screenshot "$work/$tag-$shape-$screen.png" > /dev/null
     done
   done
-  python3 - "$work" "$tag" "$out/$tag.png" <<'PY'
+  "$py" - "$work" "$tag" "$out/$tag.png" <<'PY'
 import sys
 from PIL import Image
 work, tag, dest = sys.argv[1:]

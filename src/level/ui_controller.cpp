@@ -12,6 +12,7 @@
 #include "platform/core/world.h"
 #include "platform/device/device_module.h"
 #include "progress/pref_manager.h"
+#include "screens/local_texts.h"
 
 namespace pv {
 
@@ -31,22 +32,6 @@ void ShowAll(const std::vector<Ref<Object>>& objects, bool show) {
 std::string GoldText(int gold) {
     return Format("x{}", gold);
 }
-
-struct LevelPrefixes {
-    const char* hard;
-    const char* boss;
-    const char* normal;
-    int font;  // 0 eng, 1 vi, 2 other
-};
-
-// Label prefixes and fonts by language index; indices 0 and above 8 share the first row.
-constexpr LevelPrefixes kPrefixes[] = {
-    {"困难模式 ", "Boss Level ", "关卡 ", 0},         {"Màn khó ", "Màn Boss ", "Màn ", 1},
-    {"ハードレベル ", "ボスレベル ", "レベル ", 2},   {"कठिन स्तर ", "बॉस स्तर ", "स्तर ", 2},
-    {"하드 레벨 ", "보스 레벨 ", "레벨 ", 2},         {"កម្រិតរឹង ", "កម្រិតមេ ", "កម្រិត ", 2},
-    {"Қатты деңгей ", "Босс деңгейі ", "Деңгей ", 0}, {"Level Keras ", "Level Bos ", "关卡 ", 0},
-    {"Важкий рівень ", "Рівень боса ", "Рівень ", 0},
-};
 
 }  // namespace
 
@@ -120,13 +105,12 @@ void UIController::Start() {
 }
 
 void UIController::checkLanguageLevel() {
-    curFont = engFont;
     int lang = PrefManager::pref ? PrefManager::pref->CurrentLanguage() : 0;
-    const LevelPrefixes& p = kPrefixes[(lang >= 1 && lang <= 8) ? lang : 0];
-    hardLvl = p.hard;
-    bossLvl = p.boss;
-    lvl = p.normal;
-    curFont = p.font == 1 ? viFont : p.font == 2 ? otherFont : engFont;
+    HudLevelWords words = HudLevelWordsFor(lang);
+    hardLvl = words.hardLvl;
+    bossLvl = words.bossLvl;
+    lvl = words.lvl;
+    curFont = words.font == FontChoice::Vi ? viFont : words.font == FontChoice::Other ? otherFont : engFont;
 }
 
 void UIController::SetLevelLabels() {

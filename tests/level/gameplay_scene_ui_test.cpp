@@ -106,7 +106,7 @@ TEST(GamePlaySceneTexts, EveryFixedTextFollowsTheLanguage) {
     const Case cases[] = {
         {0, "闯关成功!", "关卡 1", "eng", "eng"},    {3, "पूरा हुआ!", "स्तर 1", "eng", "other"},
         {7, "Selesai!", "关卡 1", "eng", "eng"},     {1, "Hoàn thành!", "Màn 1", "vi", "vi"},
-        {5, "បានបញ្ចប់!", "កម្រិត 1", "other", "other"},
+        {5, "បានបញ្ចប់!", "កម្រិត 1", "other", "other"}, {11, "Complete!", "Level 1", "eng", "eng"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);

@@ -136,10 +136,26 @@ def crocodile():
           cap(-1.0, 2.8, G + 0.1, -3.6), ink=4.11)
 
 
+def bomb():
+    """A bomb hangs just over the dog's head and drops when play starts. A roof drawn over the two shuts the
+    bomb in with the dog; a line slipped between them, sloping down to the bees' side and standing on a leg
+    there, rolls the bomb off and shelters the dog."""
+    G = GROUND_Y
+    hives = [hive("Hive 1", 3.2, HIVE_Y, False)]
+    spots = [spot("Dog Spot 1", 0, G)]
+    children = [ground("Ground", 0, G - 0.5, 11), use("bomb", "Bomb", 0, -3.15)]
+    under = [[[-1.4, -3.9], [-0.4, -3.62], [1.7, -4.6], [1.7, G + 0.2]]]
+    over = [[-2.0, -4.4], [0, -2.3], [2.0, -4.4]]
+    # Solver: ink 2.91, a line under the bomb sloping down to the bees' side (54 of 60 trials).
+    write("pending/013.json", "a bomb", children, hives, spots, 4, under, FAR, over,
+          {"bombsInMap": ["Level/Bomb"]}, ink=2.91)
+
+
 def main():
     all_hazards()
     spider()
     crocodile()
+    bomb()
 
 
 if __name__ == "__main__":

@@ -5,8 +5,8 @@ level benchmark). Hazards come from their templates under data/templates; the he
 import json
 import os
 
-from make_normal import (FAR, GROUND_Y, HIVE_Y, block, cap, ground, hive, length, loose, outside, spot,
-                         stroke)
+from make_normal import (DOG_FOOT, FAR, GROUND_Y, HIVE_Y, block, cap, ground, hive, length, loose, outside,
+                         roof, spot, stroke)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LEVELS = os.path.join(HERE, "..")
@@ -151,11 +151,47 @@ def bomb():
           {"bombsInMap": ["Level/Bomb"]}, ink=2.91)
 
 
+def push_machine():
+    """A push machine on the left drives its spiked head at a dog that stands with its back to a wall. The roof
+    everyone draws has its leg in the head's path: the head comes on at full speed and drives the leg into
+    the dog. A lid laid from the head to the wall top touches the spike from the start, and the head crawls
+    at a tenth of its speed for the whole countdown."""
+    G = GROUND_Y
+    hives = [hive("Hive 1", -2.5, HIVE_Y, True)]
+    spots = [spot("Dog Spot 1", 1.3, G)]
+    children = [ground("Ground", 0, G - 0.5, 11),
+                block("Pillar", -4.3, G + 0.45, 1.0, 0.9),
+                block("Wall", 2.14, G + 1.15, 0.5, 2.3),
+                use("push_machine", "Push Machine", -4.3, G + 1.45, [{"type": "PushMachine", "firstSpeed": 3}])]
+    lids = [[[-3.2, -3.6], [2.15, -3.6]], [[-3.3, -3.8], [2.15, -3.6]]]
+    # Solver: ink 3.35, a lid that falls onto the spike and the wall top (57 of 60 trials).
+    write("pending/017.json", "a push machine", children, hives, spots, 4, lids, FAR,
+          [[0.0, G + 0.1], [0.0, G + 2.5], [2.14, G + 2.5]], {"machines": ["Level/Push Machine"]}, ink=3.35)
+
+
+def teleport():
+    """A teleport hangs in the bees' way down from the hive, its exit stands on the ground beside the dog: the
+    bees fly in and come out at the dog's side. The roof everyone draws against a hive up on the left leaves
+    that side open; a wall between the exit and the dog holds."""
+    G = GROUND_Y
+    head = G + DOG_FOOT + 1.15
+    hives = [hive("Hive 1", -3.2, HIVE_Y, True)]
+    spots = [spot("Dog Spot 1", -0.3, G)]
+    children = [ground("Ground", 0, G - 0.5, 11),
+                use("teleport", "Teleport", -1.2, 2.2, [{"type": "Teleport", "endPos": "Level/Teleport Exit"}]),
+                use("teleport_exit", "Teleport Exit", 1.6, G + 0.7)]
+    walls = [[[1.2, G + 0.1], [1.2, G + 2.6]], [[1.2, G + 2.5], [1.2, G + 0.1], [1.9, G + 0.1]]]
+    # Solver: ink 2.11, a wall between the exit and the dog (55 of 60 trials).
+    write("pending/018.json", "a teleport", children, hives, spots, 4, walls, FAR, roof(-0.3, head), ink=2.11)
+
+
 def main():
     all_hazards()
     spider()
     crocodile()
     bomb()
+    push_machine()
+    teleport()
 
 
 if __name__ == "__main__":

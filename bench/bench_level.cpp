@@ -32,6 +32,7 @@
 #include "platform/core/log.h"
 #include "platform/render/render_module.h"
 #include "progress/pref_manager.h"
+#include "screens/ui_win.h"
 
 namespace {
 
@@ -140,6 +141,11 @@ public:
 
     void Play(const pv::Script& script) { clock_ = std::make_unique<pv::ScriptClock>(script); }
     bool HasResult() const { return resultAt_ >= 0; }
+    // The win popup is showing (it opens once the interstitial after the result has closed).
+    bool WinShowing() {
+        auto* win = world_->FindObjectOfType<pv::UIWin>();
+        return win && win->gameObject()->activeInHierarchy();
+    }
     double resultAt() const { return resultAt_; }
 
     // From the menu: selects the level and loads the level scene, as the map's level tile does.
@@ -343,6 +349,8 @@ BENCHMARK(BM_SnapshotAttempts)->Unit(benchmark::kMillisecond)->Iterations(6)->Us
 
 // Every frame of menu -> level -> win, each stepped and then drawn on the software target; the draw is
 // timed. The first frame (the first scene's loading screen, with the first rasters and fonts) is kept apart.
+// The run ends three seconds after the win popup opened (after the interstitial that follows the result,
+// which a headless run closes by itself), so the popup's animations are in it.
 void BM_ScriptedRunFrames(benchmark::State& state) {
     pv::Script script;
     std::string error;
@@ -360,18 +368,20 @@ void BM_ScriptedRunFrames(benchmark::State& state) {
         auto* render = s.world()->GetModule<pv::RenderModule>();
         std::vector<double> frames;
         std::vector<std::string> scenes;
-        double menuAt = -1, firstMs = -1;
+        double menuAt = -1, firstMs = -1, winAt = -1;
         bool requested = false;
         for (int i = 0; i < 60 * 40; ++i) {
             double now = s.world()->time().unscaledTime;
             if (menuAt < 0 && s.InMenu()) menuAt = now;
             // A second of the menu, then the level as its tile would start it; three seconds after the
-            // result the win popup and its coins have played.
+            // win popup opened its stars, pulses and coins have played.
             if (!requested && menuAt >= 0 && now >= menuAt + 1) {
                 s.RequestLevel();
                 requested = true;
             }
-            if (s.HasResult() && now >= s.resultAt() + 3) break;
+            if (winAt < 0 && s.HasResult() && s.WinShowing()) winAt = now;
+            if (winAt >= 0 && now >= winAt + 3) break;
+            if (s.HasResult() && now >= s.resultAt() + 15) break;
             s.Step();
             auto t = Clock::now();
             benchmark::DoNotOptimize(render->RenderOffscreen(kWidth, kHeight));
@@ -383,8 +393,8 @@ void BM_ScriptedRunFrames(benchmark::State& state) {
                 scenes.push_back(s.world()->sceneName());
             }
         }
-        if (!s.HasResult()) {
-            state.SkipWithError("the level was not won");
+        if (!s.HasResult() || winAt < 0) {
+            state.SkipWithError(s.HasResult() ? "the win popup never opened" : "the level was not won");
             return;
         }
         state.PauseTiming();

@@ -1,5 +1,8 @@
 // Text: a face per script run, rich text, wrapping, and the layout cache.
 #include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstring>
 
 #include "platform/render/painter.h"
 #include "platform/render/text.h"
@@ -61,6 +64,40 @@ TEST(Text, RichTextTags) {
     EXPECT_FLOAT_EQ(chars[3].size, 20);
     EXPECT_TRUE(chars[3].bold);
     EXPECT_FALSE(chars[4].bold);
+}
+
+// One font serves every size of a face: switching sizes back and forth draws, and measures, exactly what a
+// font opened at that size does.
+TEST(Text, OneFontPerFaceDrawsEverySizeAsAFreshOpen) {
+    FontRegistry fonts(FontSettings::Defaults(PV_DATA_DIR));
+    const FontFaceSpec* face = fonts.Face("eng", 0);
+    ASSERT_NE(face, nullptr);
+    const std::string path = fonts.settings().Resolve(*face).string();
+    TTF_Font* first = fonts.Open(*face, 19, false);
+    ASSERT_NE(first, nullptr);
+    const SDL_Color ink{90, 58, 26, 255};
+    for (int size : {48, 19, 30, 48, 14}) {
+        TTF_Font* shared = fonts.Open(*face, size, false);
+        EXPECT_EQ(shared, first) << size;
+        TTF_Font* fresh = TTF_OpenFontIndex(path.c_str(), size, face->index);
+        ASSERT_NE(fresh, nullptr);
+        TTF_SetFontHinting(fresh, TTF_HINTING_LIGHT);
+        EXPECT_EQ(TTF_FontAscent(shared), TTF_FontAscent(fresh)) << size;
+        EXPECT_EQ(TTF_FontLineSkip(shared), TTF_FontLineSkip(fresh)) << size;
+        SDL_Surface* a = TTF_RenderUTF8_Blended(shared, "Lv.20 普通模式", ink);
+        SDL_Surface* b = TTF_RenderUTF8_Blended(fresh, "Lv.20 普通模式", ink);
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->w, b->w) << size;
+        ASSERT_EQ(a->h, b->h) << size;
+        for (int y = 0; y < a->h; ++y)
+            ASSERT_EQ(std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
+                                  static_cast<Uint8*>(b->pixels) + y * b->pitch, static_cast<size_t>(a->w) * 4),
+                      0)
+                << "size " << size << " row " << y;
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+        TTF_CloseFont(fresh);
+    }
 }
 
 struct TextEngineTest : ::testing::Test {

@@ -136,7 +136,7 @@ FontRegistry::FontRegistry(FontSettings settings) : settings_(std::move(settings
 
 FontRegistry::~FontRegistry() {
     for (auto& [k, f] : open_)
-        TTF_CloseFont(f);
+        TTF_CloseFont(f.font);
     for (auto& [k, f] : probes_)
         if (f) TTF_CloseFont(f);
     TTF_Quit();
@@ -151,8 +151,14 @@ const FontFaceSpec* FontRegistry::Face(const std::string& family, int faceIndex)
 
 TTF_Font* FontRegistry::Open(const FontFaceSpec& face, int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, 512);
-    std::string key = face.Key() + "@" + std::to_string(pixelSize) + (bold ? "b" : "");
-    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    std::string key = face.Key() + (bold ? "@b" : "@");
+    if (auto it = open_.find(key); it != open_.end()) {
+        // Opening a face costs about a millisecond (the CJK collection's tables); a new size of an open one
+        // costs nothing, and draws the same pixels.
+        if (it->second.size != pixelSize && TTF_SetFontSize(it->second.font, pixelSize) == 0)
+            it->second.size = pixelSize;
+        return it->second.size == pixelSize ? it->second.font : nullptr;
+    }
     auto path = settings_.Resolve(face);
     if (path.empty()) return nullptr;
     TTF_Font* f = TTF_OpenFontIndex(path.string().c_str(), pixelSize, face.index);
@@ -162,7 +168,7 @@ TTF_Font* FontRegistry::Open(const FontFaceSpec& face, int pixelSize, bool bold)
     }
     if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    open_[key] = f;
+    open_[key] = {f, pixelSize};
     return f;
 }
 

@@ -70,7 +70,8 @@ public:
     // when none has it). -1 when the family has no loadable face.
     int FaceFor(const std::string& family, char32_t c);
     const FontFaceSpec* Face(const std::string& family, int faceIndex) const;
-    // An open font for that face at that size (pixels), or null when the file cannot be opened.
+    // The face's font set to that size (pixels), or null when the file cannot be opened. One font serves
+    // every size of a face: use it before the next Open of the same face.
     TTF_Font* Open(const FontFaceSpec& face, int pixelSize, bool bold);
     // Whether the face's file opens and has a glyph for `c` (cached).
     bool Loadable(const FontFaceSpec& face) { return ProbeFont(face) != nullptr; }
@@ -79,7 +80,11 @@ public:
 private:
     TTF_Font* ProbeFont(const FontFaceSpec& face);
     FontSettings settings_;
-    std::map<std::string, TTF_Font*> open_;                  // key: face key + size + bold
+    struct OpenFont {
+        TTF_Font* font;
+        int size;  // the size it is set to
+    };
+    std::map<std::string, OpenFont> open_;                   // key: face key + bold
     std::map<std::string, TTF_Font*> probes_;                // small fonts for glyph coverage queries
     std::map<std::string, std::map<char32_t, int>> choice_;  // family -> code point -> face
     std::map<std::string, std::unordered_map<char32_t, bool>> covers_;

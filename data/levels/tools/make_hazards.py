@@ -185,6 +185,29 @@ def teleport():
     write("pending/018.json", "a teleport", children, hives, spots, 4, walls, FAR, roof(-0.3, head), ink=2.11)
 
 
+def water():
+    """The dog stands at the edge of a bank; a pond lies on the bees' side, its surface level with the bank.
+    Water holds up no line: the roof everyone draws puts its leg on the pond, the leg sinks, and the roof
+    topples into the pond and takes the dog with it (a dog in the water at the end loses). A wall drawn down
+    to the pond's floor stands against the bank and keeps the bees off; under it they would meet the water
+    and drown."""
+    G = GROUND_Y
+    edge, floor, surface = 0.9, G - 1.2, G - 0.1  # the bank ends at x = edge; the pond runs to the right
+    pond_w = 5.5 - edge
+    hives = [hive("Hive 1", 3.8, -4.0, False)]
+    spots = [spot("Dog Spot 1", 0, G)]
+    children = [ground("Bank", (edge - 5.5) / 2, G - 0.5, edge + 5.5),
+                ground("Pond Floor", (edge + 5.5) / 2, floor - 0.5, pond_w),
+                use("water", "Pond", (edge + 5.5) / 2, (floor + surface) / 2,
+                    [{"type": "WaterFloating", "waterLevel": surface},
+                     {"type": "SpriteRenderer", "size": [pond_w, surface - floor]},
+                     {"type": "BoxCollider2D", "size": [pond_w, surface - floor]}])]
+    wall = [[1.1, -2.5], [1.1, floor + 0.2]]
+    # Solver: ink 3.03, a hook that drops into the pond against the bank (54 of 60 trials).
+    write("pending/015.json", "a pond", children, hives, spots, 4, [wall], FAR,
+          cap(-1.5, 1.5, G + 0.1, -3.8), ink=3.03)
+
+
 def main():
     all_hazards()
     spider()
@@ -192,6 +215,7 @@ def main():
     bomb()
     push_machine()
     teleport()
+    water()
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 # The module graph: the platform first, the game on top, the app last.
-pv_module(pv_core platform/core nlohmann_json::nlohmann_json spdlog::spdlog Threads::Threads)
+pv_module(pv_core platform/core nlohmann_json::nlohmann_json spdlog::spdlog Threads::Threads ${CMAKE_DL_LIBS})
 target_compile_definitions(pv_core PUBLIC PV_DATA_DIR="${PV_DATA_DIR}")
 set_property(SOURCE "${CMAKE_SOURCE_DIR}/src/platform/core/paths.cpp" APPEND PROPERTY COMPILE_DEFINITIONS
              PV_DATA_FROM_BIN="${PV_DATA_FROM_BIN}")
@@ -11,9 +11,24 @@ pv_module(pv_render platform/render pv_data pv_input pv_device SDL2::SDL2 SDL2_i
 pv_module(pv_tween platform/tween pv_core)
 pv_module(pv_ui platform/ui pv_render pv_tween pv_input pv_rig)
 pv_module(pv_rig platform/rig pv_render)
-pv_module(pv_audio platform/audio pv_core SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+# SDL_mixer and libcurl are opened on their first call, not linked (platform/core/deferred_library.h): their
+# headers only, the forwarding calls in audio/mixer_calls.cpp and services/curl_calls.cpp, and the sonames
+# those open. Without dlopen (or with PV_DEFER_LIBS off) they are linked as usual.
+if(PV_DEFER_LIBS)
+  pv_module(pv_audio platform/audio pv_core SDL2::SDL2)
+  target_include_directories(pv_audio PRIVATE $<TARGET_PROPERTY:SDL2_mixer::SDL2_mixer,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(pv_audio PRIVATE PV_MIXER_SONAME="libSDL2_mixer-2.0.so.0")
+  pv_module(pv_platform_services platform/services pv_store pv_render)
+  target_include_directories(pv_platform_services PRIVATE $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(pv_platform_services PRIVATE PV_CURL_SONAME="libcurl.so.4")
+else()
+  pv_module(pv_audio platform/audio pv_core SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+  pv_module(pv_platform_services platform/services pv_store pv_render CURL::libcurl)
+  set_source_files_properties("${CMAKE_SOURCE_DIR}/src/platform/audio/mixer_calls.cpp"
+    "${CMAKE_SOURCE_DIR}/src/platform/services/curl_calls.cpp" TARGET_DIRECTORY pv_audio pv_platform_services
+    PROPERTIES HEADER_FILE_ONLY ON)
+endif()
 pv_module(pv_device platform/device pv_core SDL2::SDL2)
-pv_module(pv_platform_services platform/services pv_store pv_render CURL::libcurl)
 add_library(pv_platform INTERFACE)
 target_link_libraries(pv_platform INTERFACE pv_core pv_data pv_store pv_physics pv_input pv_render pv_tween pv_ui pv_rig
   pv_audio pv_device pv_platform_services)

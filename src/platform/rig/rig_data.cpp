@@ -8,6 +8,22 @@ namespace {
 
 using nlohmann::json;
 
+// The member `key` of `j`, or `fallback` when there is none: a reference, so a subtree is never copied.
+const json& Member(const json& j, const char* key, const json& fallback) {
+    auto it = j.find(key);
+    return it != j.end() ? *it : fallback;
+}
+
+const json& EmptyObject() {
+    static const json kEmpty = json::object();
+    return kEmpty;
+}
+
+const json& EmptyArray() {
+    static const json kEmpty = json::array();
+    return kEmpty;
+}
+
 float Num(const json& j, const char* key, float fallback) {
     auto it = j.find(key);
     return (it != j.end() && it->is_number()) ? it->get<float>() : fallback;
@@ -93,7 +109,7 @@ bool ParseAttachment(const json& j, RigAttachment& a, std::string& error) {
         a.shape = RigShape::Rect;
     } else if (shape == "polygon") {
         a.shape = RigShape::Polygon;
-        const json p = j.value("points", json::array());
+        const json& p = Member(j, "points", EmptyArray());
         if (!p.is_array() || p.size() < 6 || p.size() % 2 != 0) {
             error = "a polygon needs at least three x, y pairs";
             return false;
@@ -112,9 +128,8 @@ bool ParseSkin(const json& j, const RigData& d, RigSkin& skin, std::string& erro
         error = "a skin must be an object";
         return false;
     }
-    static const json kEmpty = json::object();
     const bool split = j.contains("attachments") || j.contains("colors");
-    const json& atts = split ? (j.contains("attachments") ? j["attachments"] : kEmpty) : j;
+    const json& atts = split ? Member(j, "attachments", EmptyObject()) : j;
     for (auto& [slotName, entries] : atts.items()) {
         if (d.FindSlot(slotName) < 0) {
             error = "unknown slot '" + slotName + "'";
@@ -152,8 +167,7 @@ bool ParseAnimation(const json& j, const RigData& d, RigAnimation& anim, std::st
         error = "unknown skin '" + anim.skin + "'";
         return false;
     }
-    const json bonesJ = j.value("bones", json::object());
-    for (auto& [boneName, tj] : bonesJ.items()) {
+    for (auto& [boneName, tj] : Member(j, "bones", EmptyObject()).items()) {
         int b = d.FindBone(boneName);
         if (b < 0) {
             error = "unknown bone '" + boneName + "'";
@@ -172,8 +186,7 @@ bool ParseAnimation(const json& j, const RigData& d, RigAnimation& anim, std::st
         if (tj.contains("scale") && !ParseKeys(tj["scale"], t.scale, duration, error, vec("x", "y", 1)))
             return false;
     }
-    const json slotsJ = j.value("slots", json::object());
-    for (auto& [slotName, tj] : slotsJ.items()) {
+    for (auto& [slotName, tj] : Member(j, "slots", EmptyObject()).items()) {
         int s = d.FindSlot(slotName);
         if (s < 0) {
             error = "unknown slot '" + slotName + "'";
@@ -192,8 +205,7 @@ bool ParseAnimation(const json& j, const RigData& d, RigAnimation& anim, std::st
             }))
             return false;
     }
-    const json eventsJ = j.value("events", json::array());
-    for (const auto& ej : eventsJ) {
+    for (const auto& ej : Member(j, "events", EmptyArray())) {
         RigEvent e{Num(ej, "time", 0), ej.value("name", "")};
         duration = std::max(duration, e.time);
         anim.events.push_back(std::move(e));
@@ -269,8 +281,7 @@ bool ParseRigData(const json& j, RigData& out, std::string& error) {
         }
         RigData d;
         d.name = j.value("name", "");
-        const json bonesJ = j.value("bones", json::array());
-        for (const auto& bj : bonesJ) {
+        for (const auto& bj : Member(j, "bones", EmptyArray())) {
             RigBone b;
             b.name = bj.value("name", "");
             if (b.name.empty() || d.FindBone(b.name) >= 0) {
@@ -292,8 +303,7 @@ bool ParseRigData(const json& j, RigData& out, std::string& error) {
             d.bones.push_back(std::move(b));
         }
         if (d.bones.empty()) d.bones.push_back(RigBone{"root"});
-        const json slotsJ = j.value("slots", json::array());
-        for (const auto& sj : slotsJ) {
+        for (const auto& sj : Member(j, "slots", EmptyArray())) {
             RigSlot s;
             s.name = sj.value("name", "");
             s.bone = d.FindBone(sj.value("bone", d.bones[0].name));
@@ -305,15 +315,13 @@ bool ParseRigData(const json& j, RigData& out, std::string& error) {
             if (sj.contains("color")) s.color = ColorOf(sj["color"]);
             d.slots.push_back(std::move(s));
         }
-        const json skinsJ = j.value("skins", json::object());
-        for (auto& [name, sj] : skinsJ.items()) {
+        for (auto& [name, sj] : Member(j, "skins", EmptyObject()).items()) {
             if (!ParseSkin(sj, d, d.skins[name], error)) {
                 error = "skin '" + name + "': " + error;
                 return false;
             }
         }
-        const json animsJ = j.value("animations", json::object());
-        for (auto& [name, aj] : animsJ.items()) {
+        for (auto& [name, aj] : Member(j, "animations", EmptyObject()).items()) {
             RigAnimation a;
             a.name = name;
             if (!ParseAnimation(aj, d, a, error)) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "platform/core/log.h"
 #include "platform/core/ref.h"
@@ -19,14 +20,17 @@ std::shared_ptr<const RigData> RigLibrary::Get(const std::string& name, std::str
         return nullptr;
     }
     const auto path = dir_ / (name + ".json");
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "no rig '" + name + "' (" + path.string() + ")";
         return nullptr;
     }
+    // Read whole, then parsed from memory: the parser's stream input costs several times its buffer input,
+    // and the dog rigs are a few hundred kilobytes.
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     RigData d;
     try {
-        nlohmann::json j = nlohmann::json::parse(in);
+        nlohmann::json j = nlohmann::json::parse(text);
         if (!ParseRigData(j, d, error)) {
             error = path.string() + ": " + error;
             return nullptr;

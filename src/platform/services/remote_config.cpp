@@ -36,6 +36,9 @@ size_t CollectBody(char* data, size_t size, size_t count, void* user) {
 }
 
 bool ReadUrl(const std::string& url, std::string& text, std::string& error) {
+    // On the first fetch, not at start: most runs fetch nothing, and the library is opened on first use.
+    static std::once_flag curlOnce;
+    std::call_once(curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     CURL* curl = curl_easy_init();
     if (!curl) {
         error = "cannot start an HTTP client";
@@ -170,10 +173,7 @@ RemoteSettings RemoteSettings::Parse(const nlohmann::json& remote) {
 }
 
 RemoteConfig::RemoteConfig(Scheduler& scheduler, EventLog& events, RemoteSettings settings)
-    : scheduler_(scheduler), events_(events), settings_(std::move(settings)) {
-    static std::once_flag curlOnce;
-    std::call_once(curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+    : scheduler_(scheduler), events_(events), settings_(std::move(settings)) {}
 
 void RemoteConfig::SetDefaultsAsync(std::map<std::string, nlohmann::json> defaults,
                                     std::function<void()> done) {

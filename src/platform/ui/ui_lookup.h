@@ -30,16 +30,18 @@ public:
         const auto& comps = o.components();
         if (comps.size() != entries_.size()) return false;
         for (size_t i = 0; i < comps.size(); ++i) {
-            const Component* c = comps[i].get();
+            const Component& c = *comps[i];
             const Entry& e = entries_[i];
-            if (c != e.component || c->IsAlive() != e.alive || &typeid(*c) != e.type) return false;
+            if (&c != e.component || c.IsAlive() != e.alive || &typeid(c) != e.type) return false;
         }
         return true;
     }
     void Take(const Object& o) {
         entries_.clear();
-        for (const auto& c : o.components())
-            entries_.push_back({c.get(), &typeid(*c), c->IsAlive()});
+        for (const auto& owned : o.components()) {
+            const Component& c = *owned;
+            entries_.push_back({&c, &typeid(c), c.IsAlive()});
+        }
     }
 
 private:

@@ -66,8 +66,9 @@ void ServiceBootstrap::Awake() {
     }
     clients->CheckAndFixDependenciesAsync(
         [w](DependencyStatus status, const ServiceApp& app) -> std::function<void()> {
-            // Getting the default app is all it takes to start crash reporting.
-            if (status == DependencyStatus::Available && !app.Start())
+            // Getting the default app is all it takes to start crash reporting. A run without a save folder
+            // (an in-memory profile: tests, benchmarks) has nowhere to keep reports and starts none.
+            if (status == DependencyStatus::Available && !app.reportFolder().empty() && !app.Start())
                 LogWarn("services: crash reporting could not be started");
             return [w, status] {
                 if (status != DependencyStatus::Available) {

@@ -1,10 +1,12 @@
 // Every hard level is won by its recorded solutions, lost without a shield, and lost by the plain roof or
-// cup a first-time player draws, under ten seeds each.
+// cup a first-time player draws, under ten trials of a hand each (seed k, the stroke a few frames late,
+// every point wobbled), as the normal levels are proved.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/trials.h"
 #include "level_play.h"
 
 namespace pv::test {
@@ -33,14 +35,17 @@ struct Tally {
     double shortest = 1e9;
 };
 
-Tally Replay(int level, const nlohmann::json& script, int seeds, const char* what) {
+constexpr int kFirstTrial = 11;  // past trials 1-10, which the levels were tuned on
+
+Tally Replay(int level, const nlohmann::json& script, int trials, const char* what) {
     Tally t;
-    for (uint64_t seed = 1; seed <= static_cast<uint64_t>(seeds); ++seed) {
-        Outcome o = PlayLevelOf(ModePlay::Hard, level, script, seed);
+    for (int k = kFirstTrial; k < kFirstTrial + trials; ++k) {
+        Trial trial = TrialNumber(k);
+        Outcome o = PlayLevelOf(ModePlay::Hard, level, ApplyTrial(script, trial), trial.seed);
         EXPECT_TRUE(o.error.empty()) << o.error;
         if (Verbose())
-            std::printf("hard %d %s seed %llu: result %d won %d length %.2f\n", level, what,
-                        static_cast<unsigned long long>(seed), o.result, o.won, o.length);
+            std::printf("hard %d %s trial %d: result %d won %d length %.2f\n", level, what, k, o.result, o.won,
+                        o.length);
         if (!o.result) continue;
         if (o.won) {
             ++t.won;
@@ -70,7 +75,7 @@ TEST_P(HardProofs, SolutionsWinTheUnshieldedAndTheNaiveLinesLose) {
         EXPECT_GE(t.won, kSeeds - 1) << "hard level " << n << " solution " << solution.dump();
     }
     EXPECT_GE(Replay(n, file["noShield"], kSeeds, "no shield").lost, kSeeds - 1) << "hard level " << n;
-    // The naive line must lose on at least seven of ten seeds (scaled to the seeds run).
+    // The naive line must lose on at least seven of ten trials (scaled to the trials run).
     EXPECT_GE(Replay(n, file["naive"], kSeeds, "naive").lost * 10, kSeeds * 7) << "hard level " << n;
 }
 

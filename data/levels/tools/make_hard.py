@@ -10,7 +10,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from make_normal import DOG_FOOT, FAR, GROUND_Y, HIVE_Y, SAFE_X, block, cap, ground, length, loose, outside, spot  # noqa: E402
+from make_normal import (DOG_FOOT, FAR, GROUND_Y, HIVE_Y, SAFE_X, block, cap, ground, hand_duration, length,  # noqa: E402
+                         loose, outside, spot)
 
 OUT = os.path.join(HERE, "..", "hard")
 
@@ -26,11 +27,15 @@ def stroke(points, at=0.6, duration=0.6):
     return {"after": "scene_loaded:GamePlay", "steps": [{"at": at, "stroke": points, "duration": duration}]}
 
 
-def level(number, title, scenery, hives, spots, bees, solutions, naive, no_shield=FAR, loose_blocks=()):
-    shortest = min(length(s) for s in solutions)
-    three = round(shortest * 1.15 + 0.2, 1)
-    two = round(shortest * 1.6, 1)
-    limit = round(shortest * 2.5, 1)
+def level(number, title, scenery, hives, spots, bees, solutions, naive, no_shield=FAR, loose_blocks=(), ink=None):
+    """`ink`: the solver's shortest robust line on this level (`pelvoran solve hard:N`); the star thresholds
+    and the length limit follow from it."""
+    ink = INK[number] if ink is None else ink
+    three = round(ink * 1.15, 1)
+    two = round(ink * 1.6, 1)
+    limit = round(ink * 2.5, 1)
+    for s in solutions:
+        assert length(s) <= two, "level %d: a recorded solution (%.2f) must earn two stars (%.1f)" % (number, length(s), two)
     children = scenery + list(loose_blocks) + hives + spots + outside()
     names = lambda objs: ["Level/" + o["name"] for o in objs]
     mc = {"type": "MapController", "beeBoxes": names(hives), "dogs": names(spots),
@@ -38,7 +43,8 @@ def level(number, title, scenery, hives, spots, bees, solutions, naive, no_shiel
           "_timePlay": 8, "_maxLength": limit, "_length2Star": two, "_length3Star": three}
     doc = {"title": title,
            "object": {"name": "Level", "components": [mc], "children": children},
-           "solutions": [stroke(s) for s in solutions],
+           # A solution is drawn at the pace of a hand, as the solver draws its lines.
+           "solutions": [stroke(s, duration=hand_duration(s)) for s in solutions],
            "noShield": stroke(no_shield, duration=0.2),
            "naive": stroke(naive)}
     with open(os.path.join(OUT, "%03d.json" % number), "w") as f:
@@ -72,53 +78,72 @@ def main():
     add("hug the pillar", g() + [pillar("Pillar", 0, -3.0)],
         [hive("Hive 1", -3.5, -1, True), hive("Hive 2", 3.5, -1, False)], [spot("Dog Spot 1", 0, -3.0)], 12,
         [clamp(-1.2, 1.2, -0.9, -3.6, (-0.62, 0.62))], [[-2.5, -3.5], [0, -0.8], [2.5, -3.5]])
+    # A low kerb on the hive's side of the dog: a cup beside it is pushed away; one whose leg comes down
+    # beyond the kerb is held by it.
+    add("a leg beyond the kerb", g() + [block("Kerb", -1.5, -5.4, 0.4, 1.2)],
+        [hive("Hive 1", -3.6, -5.2, True)], [spot("Dog Spot 1", 0, G)], 12,
+        [[[0.3, -3.3], [-1.9, -2.0]]], cap(-1.2, 1.2, G, -3.3))
+    # The dog near the edge of a high step, the hive below it: the leg on the edge side goes down the cliff.
+    add("a long leg down the cliff", g() + [block("Step", -2.5, -4.5, 6, 3)], [hive("Hive 1", 2.6, -5.0, False)],
+        [spot("Dog Spot 1", -0.9, -3.0)], 12, [[[0.29, -2.25], [-0.34, -0.84]]],
+        cap(-2.2, 0.4, -2.9, -0.7))
+    # A pillar against the right wall, bees from the left: hug the pillar on the open side, lean on the wall.
+    add("the pillar by the wall", g() + [pillar("Pillar", 3.0, -3.0), block("Right Wall", 4.85, -2.0, 0.5, 8)],
+        [hive("Hive 1", -3.3, -4.5, True)], [spot("Dog Spot 1", 3.0, -3.0)], 16,
+        [[[3.21, -0.41], [2.99, -0.52], [2.79, -0.68], [2.62, -0.89], [2.48, -1.12], [2.38, -1.38], [2.33, -1.67],
+          [2.32, -1.96], [2.36, -2.24], [2.44, -2.51], [2.56, -2.76]]], cap(1.8, 4.3, -3.1, -0.9))
+    # The dog down in a hollow just wider than itself, the hive up on the rim: a cup standing on the rims
+    # slides off under the bees; one set down inside the hollow has its feet held by its sides.
+    add("feet in the hollow", g() + [block("Left Rim", -2.95, -5.6, 3.3, 0.8), block("Right Rim", 2.95, -5.6, 3.3, 0.8)],
+        [hive("Hive 1", -3.4, -4.0, True)], [spot("Dog Spot 1", 0, G)], 16,
+        [[[-2.35, -5.58], [0.24, -3.8], [0.77, -5.27]]], cap(-2.0, 2.0, -5.2, -3.3))
+    # A wall hanging down to just above the floor between the hive and the dog: the bees come under it.
+    # A cup by the dog is pushed away; a short door propped against the wall from the hive's side shuts
+    # the gap, and the bees press it harder against the wall.
+    add("a door under the hanging wall", g() + [block("Hanging Wall", -1.8, 0.0, 0.5, 9.2)],
+        [hive("Hive 1", -3.6, -5.2, True)], [spot("Dog Spot 1", 0, G)], 16,
+        [[[-2.5, -6.0], [-2.1, -4.1]]], cap(-1.2, 1.2, G, -3.3))
+    # A ledge on the right wall barely wider than the dog, the hive below at the left: the wall is one leg.
+    add("lean the roof on the wall", g() + [block("Ledge", 3.3, -2.25, 2.6, 0.5), block("Right Wall", 4.85, -1.0, 0.5, 8)],
+        [hive("Hive 1", -2.6, -4.8, True)], [spot("Dog Spot 1", 2.6, -2.0)], 12,
+        [[[2.6, 0.5], [2.42, 0.36], [2.2, 0.12], [2.04, -0.15], [1.93, -0.47], [1.88, -0.8], [1.86, -1.14],
+          [1.9, -1.48], [2.0, -1.81], [2.14, -2.1]]], cap(1.6, 3.9, -1.9, 0.3))
+    # A hive down in the dog's pit: the line must stand between them and roof the dog, not lid the pit.
+    add("a hive in the pit", g() + [block("Left Rim", -3.45, -4.5, 3.9, 3), block("Right Rim", 3.95, -4.5, 2.9, 3)],
+        [hive("Hive 1", 2.0, -5.2, False), hive("Hive 2", -3.3, 2.0, True)], [spot("Dog Spot 1", -0.6, G)], 12,
+        [[[0.72, -5.13], [-1.64, -4.29]]], [[-1.6, -2.8], [2.6, -2.8]])
     # The dog on a strip of floor between two holes, hives under the floor: the legs go down the holes.
     add("legs down the holes",
         [ground("Ground", 0, G - 0.5, 11), block("Strip", 0, -4.25, 1.4, 0.5), block("Left Floor", -3.6, -4.25, 4.2, 0.5),
          block("Right Floor", 3.6, -4.25, 4.2, 0.5)],
         [hive("Hive 1", -2.8, -5.3, True), hive("Hive 2", 2.8, -5.3, False)], [spot("Dog Spot 1", 0, -4.0)], 12,
         [cap(-0.85, 0.85, -4.6, -1.7)], cap(-1.9, 1.9, -3.9, -1.6))
+    # A slab low over the ground, hives at ground level: the ring must pass through the narrow gap under it.
+    add("thread the ring under the low slab", g() + [block("Low Slab", 0, -4.6, 2.4, 0.5)],
+        [hive("Hive 1", -3.5, -5.3, True), hive("Hive 2", 3.5, -5.3, False)], [spot("Dog Spot 1", 0, -4.35)], 12,
+        [[[1.82, -5.24], [2.33, -4.55], [2.0, -3.03], [0.49, -2.26], [-1.03, -2.47], [-1.88, -2.79], [-2.62, -4.22],
+          [-2.59, -5.61], [-2.01, -6.01]]], cap(-1.4, 1.4, -4.25, -2.0))
+    # A table: a wide top on a thin stem, hives low at the sides; the legs must turn in under the top.
+    add("reach under the table", g() + [pillar("Stem", 0, -3.5, 0.6), block("Table Top", 0, -3.25, 2.6, 0.5)],
+        [hive("Hive 1", -3.5, -4.3, True), hive("Hive 2", 3.5, -4.3, False)], [spot("Dog Spot 1", 0, -3.0)], 16,
+        [clamp(-1.5, 1.5, -0.7, -3.75, (-0.5, 0.5))], cap(-1.5, 1.5, -2.9, -0.7))
     # A slab floating in the air with hives below it: only a loop around the whole slab keeps them out.
     add("wrap the island", g() + [block("Island", 0, -2.25, 2.4, 0.5)],
         [hive("Hive 1", -3.3, -4.5, True), hive("Hive 2", 3.3, -4.5, False)], [spot("Dog Spot 1", 0, -2.0)], 12,
         [[[-1.45, -2.75], [-1.45, 0.3], [1.45, 0.3], [1.45, -2.75], [-1.45, -2.75]]],
         cap(-1.4, 1.4, -1.9, 0.3))
-    # A table: a wide top on a thin stem, hives low at the sides; the legs must turn in under the top.
-    add("reach under the table", g() + [pillar("Stem", 0, -3.5, 0.6), block("Table Top", 0, -3.25, 2.6, 0.5)],
-        [hive("Hive 1", -3.5, -4.3, True), hive("Hive 2", 3.5, -4.3, False)], [spot("Dog Spot 1", 0, -3.0)], 16,
-        [clamp(-1.5, 1.5, -0.7, -3.75, (-0.5, 0.5))], cap(-1.5, 1.5, -2.9, -0.7))
-    # Two dogs on two pillars with hives low at the sides: the bees rise between the pillars too.
-    add("the floor between two pillars", g() + [pillar("Pillar 1", -1.6, -3.0), pillar("Pillar 2", 1.6, -3.0)],
-        [hive("Hive 1", -3.8, -4.2, True), hive("Hive 2", 3.8, -4.2, False)],
-        [spot("Dog Spot 1", -1.6, -3.0), spot("Dog Spot 2", 1.6, -3.0)], 12,
-        [[[-2.22, -3.5], [-2.8, -3.5], [-2.8, -1.0], [2.8, -1.0], [2.8, -3.5], [2.22, -3.5], [0.98, -3.5],
-          [0.98, -4.3], [-0.98, -4.3]]],
-        cap(-3.0, 3.0, -3.3, -0.8))
-    # The dog near the edge of a high step, the hive below it: the leg on the edge side goes down the cliff.
-    add("a long leg down the cliff", g() + [block("Step", -2.5, -4.5, 6, 3)], [hive("Hive 1", 2.6, -5.0, False)],
-        [spot("Dog Spot 1", -0.9, -3.0)], 12, [[[-2.2, -2.9], [-2.2, -0.7], [0.75, -0.7], [0.75, -5.9]]],
-        cap(-2.2, 0.4, -2.9, -0.7))
-    # A hive down in the dog's pit: the line must stand between them and roof the dog, not lid the pit.
-    add("a hive in the pit", g() + [block("Left Rim", -3.45, -4.5, 3.9, 3), block("Right Rim", 3.95, -4.5, 2.9, 3)],
-        [hive("Hive 1", 2.0, -5.2, False), hive("Hive 2", -3.3, 2.0, True)], [spot("Dog Spot 1", -0.6, G)], 12,
-        [[[-1.5, -3.1], [0.7, -3.1], [0.7, -5.9]]], [[-1.6, -2.8], [2.6, -2.8]])
     # Two dogs on two floating slabs, hives below: one ring around both slabs.
     add("one ring, two islands", g() + [block("Island 1", -1.6, -2.25, 2.0, 0.5), block("Island 2", 1.6, -2.25, 2.0, 0.5)],
         [hive("Hive 1", -3.3, -4.8, True), hive("Hive 2", 3.3, -4.8, False)],
         [spot("Dog Spot 1", -1.6, -2.0), spot("Dog Spot 2", 1.6, -2.0)], 12,
         [[[-2.75, -2.75], [-2.75, 0.3], [2.75, 0.3], [2.75, -2.75], [-2.75, -2.75]]], cap(-2.8, 2.8, -1.9, 0.3))
-    # A ledge on the right wall barely wider than the dog, the hive below at the left: the wall is one leg.
-    add("lean the roof on the wall", g() + [block("Ledge", 3.3, -2.25, 2.6, 0.5), block("Right Wall", 4.85, -1.0, 0.5, 8)],
-        [hive("Hive 1", -2.6, -4.8, True)], [spot("Dog Spot 1", 2.6, -2.0)], 12,
-        [[[1.4, -1.9], [1.4, 0.3], [4.3, 0.3]]], cap(1.6, 3.9, -1.9, 0.3))
-    # A slab low over the ground, hives at ground level: the ring must pass through the narrow gap under it.
-    add("thread the ring under the low slab", g() + [block("Low Slab", 0, -4.6, 2.4, 0.5)],
-        [hive("Hive 1", -3.5, -5.3, True), hive("Hive 2", 3.5, -5.3, False)], [spot("Dog Spot 1", 0, -4.35)], 12,
-        [[[-1.45, -5.1], [-1.45, -2.0], [1.45, -2.0], [1.45, -5.1], [-1.45, -5.1]]], cap(-1.4, 1.4, -4.25, -2.0))
-    # A pillar against the right wall, bees from the left: hug the pillar on the open side, lean on the wall.
-    add("the pillar by the wall", g() + [pillar("Pillar", 3.0, -3.0), block("Right Wall", 4.85, -2.0, 0.5, 8)],
-        [hive("Hive 1", -3.3, -4.5, True)], [spot("Dog Spot 1", 3.0, -3.0)], 16,
-        [[[2.35, -3.6], [1.8, -3.6], [1.8, -0.9], [4.55, -0.9]]], cap(1.8, 4.3, -3.1, -0.9))
+    # Two dogs on two pillars with hives low at the sides: the bees rise between the pillars too.
+    add("the floor between two pillars", g() + [pillar("Pillar 1", -1.6, -3.0), pillar("Pillar 2", 1.6, -3.0)],
+        [hive("Hive 1", -3.8, -4.2, True), hive("Hive 2", 3.8, -4.2, False)],
+        [spot("Dog Spot 1", -1.6, -3.0), spot("Dog Spot 2", 1.6, -3.0)], 12,
+        [[[2.05, -3.51], [1.88, -3.29], [1.88, -2.08], [1.01, -1.31], [-0.1, -0.95], [-1.5, -1.13], [-2.37, -2.21],
+          [-2.56, -2.6], [-2.55, -3.41]]],
+        cap(-3.0, 3.0, -3.3, -0.8))
 
     exp = json.loads(os.environ.get("EXP", "null"))
     if exp:
@@ -127,12 +152,21 @@ def main():
         sc = ([] if exp.get("noground") else g()) + [block("B%d" % i, *b) for i, b in enumerate(exp.get("blocks", []))]
         sp = [spot("Dog Spot %d" % (i + 1), x, y) for i, (x, y) in enumerate(exp.get("dogs", [[0, G]]))]
         lb = [loose("L%d" % i, *b) for i, b in enumerate(exp.get("loose", []))]
-        add("trial", sc, hv, sp, exp["bees"], [FAR], FAR, loose_blocks=lb)
+        add("trial", sc, hv, sp, exp["bees"], [FAR], FAR, loose_blocks=lb, ink=1.0)
     for f in os.listdir(OUT):
         if f.endswith(".json"):
             os.remove(os.path.join(OUT, f))
     for number, (args, kw) in enumerate(levels, 1):
         level(number, *args, **kw)
+
+
+# The solver's shortest robust ink per level: `pelvoran solve hard:N --budget 60 --jobs 3`, rerun after any
+# change to a level's geometry. Where the line drawn for the level's idea is longer than two stars allow,
+# the level records the solver's line, grown about its centre until it won at least 49 of 50 trials
+# (`pelvoran solve hard:N --check FILE --trials 50`). After level 2 the levels follow the solver's share of
+# winning strokes (`--difficulty`), which falls from level to level.
+INK = {1: 4.43, 2: 7.3, 3: 2.55, 4: 1.44, 5: 2.75, 6: 4.01, 7: 4.43, 8: 2.58, 9: 2.32, 10: 7.3, 11: 6.53,
+       12: 7.63, 13: 7.84, 14: 12.49, 15: 7.86}
 
 
 if __name__ == "__main__":

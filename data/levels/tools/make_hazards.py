@@ -208,6 +208,26 @@ def water():
           cap(-1.5, 1.5, G + 0.1, -3.8), ink=3.03)
 
 
+def falling_stone():
+    """The dog stands in a doorway of two stone pillars as high as its head, bees at its height on both sides.
+    The stone crumbles about two seconds after the first touch in play and then lets everything through: the
+    lid everyone lays across the two tops drops onto the dog's head and leaves its sides open. A roof whose
+    eaves hang down outside the pillars rests on them until they crumble, then sits down on the ground around
+    the dog."""
+    G = GROUND_Y
+    top = G + 2.4
+    hives = [hive("Hive 1", -3.8, -3.6, True), hive("Hive 2", 3.8, -3.6, False)]
+    spots = [spot("Dog Spot 1", 0, G)]
+    pillar = lambda name, x: use("falling_stone", name, x, (G + top) / 2, scale=[0.6, top - G, 1])
+    children = [ground("Ground", 0, G - 0.5, 11), pillar("Left Stone", -1.5), pillar("Right Stone", 1.5)]
+    eaves = [[[-1.95, top - 1.4], [0, top + 0.6], [1.95, top - 1.4]],
+             [[-2.1, top - 2.0], [0, top + 0.4], [2.1, top - 2.0]]]
+    # Solver: ink 4.57, a roof over the two pillars whose ends come down to the ground once they are gone
+    # (55 of 60 trials).
+    write("pending/016.json", "a crumbling stone", children, hives, spots, 6, eaves, FAR,
+          [[-1.8, top + 0.3], [1.8, top + 0.3]], ink=4.57)
+
+
 def main():
     all_hazards()
     spider()
@@ -216,6 +236,7 @@ def main():
     push_machine()
     teleport()
     water()
+    falling_stone()
 
 
 if __name__ == "__main__":

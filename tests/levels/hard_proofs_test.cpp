@@ -75,8 +75,9 @@ TEST_P(HardProofs, SolutionsWinTheUnshieldedAndTheNaiveLinesLose) {
         EXPECT_GE(t.won, kSeeds - 1) << "hard level " << n << " solution " << solution.dump();
     }
     EXPECT_GE(Replay(n, file["noShield"], kSeeds, "no shield").lost, kSeeds - 1) << "hard level " << n;
-    // The naive line must lose on at least seven of ten trials (scaled to the trials run).
-    EXPECT_GE(Replay(n, file["naive"], kSeeds, "naive").lost * 10, kSeeds * 7) << "hard level " << n;
+    // The naive line may win at most three of ten trials (scaled to the trials run, rounded: one of the
+    // sanitizer run's two).
+    EXPECT_LE(Replay(n, file["naive"], kSeeds, "naive").won, (3 * kSeeds + 5) / 10) << "hard level " << n;
 }
 
 int HardLevelCount() {

@@ -228,6 +228,32 @@ def falling_stone():
           [[-1.8, top + 0.3], [1.8, top + 0.3]], ink=4.57)
 
 
+def bomb_pond():
+    """The bomb hangs over the dog again, and the dog stands at the edge of a bank over a pond, where the bees
+    come from. Each lesson alone loses: the bomb's line stands its leg on the water, which sinks, so the
+    line tips and the bomb drops on the dog; the pond's wall leaves the bomb over the dog's head; the roof
+    drawn over the two shuts the bomb in. A short line slipped under the bomb, sloping down to the pond,
+    rolls the bomb into the water and comes to rest on the bank's edge, not on the water: the bees meet it
+    there and drop into the pond."""
+    G = GROUND_Y
+    edge, floor, surface = 0.9, G - 1.2, G - 0.1  # the bank ends at x = edge; the pond runs to the right
+    pond_w = 5.5 - edge
+    hives = [hive("Hive 1", 3.8, -4.0, False)]
+    spots = [spot("Dog Spot 1", 0, G)]
+    children = [ground("Bank", (edge - 5.5) / 2, G - 0.5, edge + 5.5),
+                ground("Pond Floor", (edge + 5.5) / 2, floor - 0.5, pond_w),
+                use("water", "Pond", (edge + 5.5) / 2, (floor + surface) / 2,
+                    [{"type": "WaterFloating", "waterLevel": surface},
+                     {"type": "SpriteRenderer", "size": [pond_w, surface - floor]},
+                     {"type": "BoxCollider2D", "size": [pond_w, surface - floor]}]),
+                use("bomb", "Bomb", 0, -3.15)]
+    slides = [[[-0.3, -3.6], [1.05, -4.6], [1.0, -5.6]], [[-0.2, -3.6], [1.0, -4.5], [1.0, -5.3]]]
+    over = [[-1.5, -4.4], [0, -2.6], [1.5, -4.4]]
+    # Solver: ink 1.88, a short line under the bomb sloping down to the pond (56 of 60 trials).
+    write("pending/020.json", "roll the bomb into the pond", children, hives, spots, 4, slides, FAR, over,
+          {"bombsInMap": ["Level/Bomb"]}, ink=1.88)
+
+
 def main():
     all_hazards()
     spider()
@@ -237,6 +263,7 @@ def main():
     teleport()
     water()
     falling_stone()
+    bomb_pond()
 
 
 if __name__ == "__main__":

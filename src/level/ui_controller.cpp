@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/device/device_module.h"
+#include "platform/ui/ui_module.h"
 #include "progress/pref_manager.h"
 #include "screens/local_texts.h"
 
@@ -200,6 +201,8 @@ Task UIController::WinLevel() {
     }
     svc::PlaySound(world(), "Done", 1, 1.0f);
     gcon->saveLevelStar();
+    // The popup's art is made during the wait (and the ad), so the frame that opens it only draws.
+    if (winPanel) PrepareUiToShow(world(), winPanel.Get());
     co_await Wait(1.5);
     // The result waits behind a full-screen ad: its popup and jingle come once the ad is closed.
     auto afterAd = [w = &world()] { return !svc::FullscreenAdShowing(*w); };

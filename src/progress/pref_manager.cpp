@@ -13,6 +13,7 @@
 #include "platform/data/data_module.h"
 #include "platform/device/device_module.h"
 #include "platform/store/store.h"
+#include "platform/ui/ui_module.h"
 #include "progress/notices.h"
 
 namespace pv {
@@ -665,6 +666,8 @@ Task PrefManager::LoadSlider(int scene, bool opengame, bool openMap, bool maxHar
         svc::StopSoundEffects(world());
         for (auto& o : listLoading)
             if (o) o->SetActive(true);
+        // The menu's art is made while the loading screen shows, so the menu's first frame only draws.
+        PrepareSceneUi(world(), "LoadingScene");
         co_await Wait(0.15);
         auto op = world().LoadSceneAsync("LoadingScene");
         while (!op->isDone) {

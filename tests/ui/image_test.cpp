@@ -205,4 +205,48 @@ TEST(LabelDraw, TextTurnsWithItsRectangle) {
 }
 
 }  // namespace
+// A hidden popup prepared while the frames before it draw opens in a frame that makes no raster, and looks
+// the same as one opened unprepared (which makes its rasters in that frame).
+TEST(PrepareUi, HiddenPopupOpensWithItsRastersMade) {
+    struct Opened {
+        size_t made = 0;
+        std::vector<uint32_t> pixels;
+    };
+    auto open = [](bool prepare) {
+        UiWorld w({540, 960});
+        Object* canvas = w.MakeCanvas();
+        Object* popup = w.Box("Popup", canvas, {0, 0}, {800, 1000});
+        EXPECT_TRUE(popup->GetComponent<Image>()->SetSprite("ui/panel"));
+        Object* button = w.Box("Button", popup, {0, -300}, {500, 140});
+        EXPECT_TRUE(button->GetComponent<Image>()->SetSprite("ui/button_green"));
+        Object* hidden = w.Box("Hidden", popup, {0, 300}, {300, 300});
+        EXPECT_TRUE(hidden->GetComponent<Image>()->SetSprite("ui/coin"));
+        hidden->SetActive(false);
+        popup->SetActive(false);
+        w.world.Step(1.0 / 60);
+        w.render->RenderOffscreen(540, 960);
+        if (prepare) w.ui->PrepareToShow(popup);
+        for (int i = 0; i < 600 && w.ui->preparationsPending() > 0; ++i) {
+            w.world.Step(1.0 / 60);
+            w.render->RenderOffscreen(540, 960);
+        }
+        EXPECT_EQ(w.ui->preparationsPending(), 0u);
+        RenderContext* ctx = w.render->offscreenContext();
+        size_t before = ctx->rasterCount() + ctx->rotatedCount();
+        popup->SetActive(true);
+        w.world.Step(1.0 / 60);
+        SDL_Surface* f = w.render->RenderOffscreen(540, 960);
+        Opened o;
+        o.made = ctx->rasterCount() + ctx->rotatedCount() - before;
+        for (int y = 0; y < f->h; ++y)
+            for (int x = 0; x < f->w; ++x)
+                o.pixels.push_back(PixelAt(f, x, y).r | PixelAt(f, x, y).g << 8 | PixelAt(f, x, y).b << 16);
+        return o;
+    };
+    Opened prepared = open(true), cold = open(false);
+    EXPECT_EQ(prepared.made, 0u);
+    EXPECT_EQ(cold.made, 4u);  // the panel and the button, each sized and at its drawn size
+    EXPECT_TRUE(prepared.pixels == cold.pixels);
+}
+
 }  // namespace pv::test

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
+#include <climits>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -77,11 +79,120 @@ void Trim(List& list, Map& map, size_t maxCount, size_t& bytes, size_t maxBytes,
     }
 }
 
+// Where each target column (or row) of an unturned resample reads the source: the same arithmetic as the
+// turned path in RotateSurface with the turn left out (cos 0 is 1 and sin 0 is 0 exactly, so the two give
+// the same coordinates to the last bit).
+struct SampleAxis {
+    std::vector<int> first;     // the lower of the two source pixels; the upper is first + 1
+    std::vector<float> weight;  // the upper one's share
+    std::vector<uint8_t> inside;
+};
+
+SampleAxis UprightAxis(int outN, int n, int sourceN, float k, bool flip) {
+    SampleAxis a;
+    a.first.resize(static_cast<size_t>(outN));
+    a.weight.resize(static_cast<size_t>(outN));
+    a.inside.resize(static_cast<size_t>(outN));
+    float centre = outN * 0.5f;
+    for (int i = 0; i < outN; ++i) {
+        float d = i + 0.5f - centre;
+        if (flip) d = -d;
+        float s = (d + n * 0.5f) * k - 0.5f;
+        int i0 = static_cast<int>(std::floor(s));
+        a.first[static_cast<size_t>(i)] = i0;
+        a.weight[static_cast<size_t>(i)] = s - i0;
+        a.inside[static_cast<size_t>(i)] = i0 >= -1 && i0 < sourceN;
+    }
+    return a;
+}
+
+// RotateSurface for no turn, pixel for pixel the same, several times faster: the source positions are
+// found once per column and per row, and each source row is blended across once and shared by the
+// target rows on either side of it (the blend across comes first in the turned path too).
+PremultipliedImage ResampleUpright(SDL_Surface* src, int outW, int outH, bool flipX, bool flipY) {
+    PremultipliedImage out;
+    out.w = outW, out.h = outH;
+    out.pixels.assign(static_cast<size_t>(out.w) * static_cast<size_t>(out.h), 0);
+    const int sw = src->w, sh = src->h;
+    SampleAxis cols = UprightAxis(out.w, outW, sw, static_cast<float>(sw) / static_cast<float>(outW), flipX);
+    SampleAxis rows = UprightAxis(out.h, outH, sh, static_cast<float>(sh) / static_cast<float>(outH), flipY);
+    float alphaScale[256];
+    for (int i = 0; i < 256; ++i)
+        alphaScale[i] = i / 255.0f;
+    // A source row blended across at every target column, premultiplied, four floats a column; rows
+    // outside the source are clear. Two are kept: a target row reads two neighbouring source rows.
+    struct Across {
+        int row = INT_MIN;
+        std::vector<float> px;
+    } across[2];
+    for (Across& r : across)
+        r.px.resize(static_cast<size_t>(out.w) * 4);
+    auto blendAcross = [&](int y, Across& r) {
+        r.row = y;
+        std::fill(r.px.begin(), r.px.end(), 0.0f);
+        if (y < 0 || y >= sh) return;
+        const Uint8* line = static_cast<const Uint8*>(src->pixels) + y * src->pitch;
+        for (int x = 0; x < out.w; ++x) {
+            const size_t i = static_cast<size_t>(x);
+            if (!cols.inside[i]) continue;
+            const int x0 = cols.first[i];
+            const float fx = cols.weight[i];
+            float p0[4] = {0, 0, 0, 0}, p1[4] = {0, 0, 0, 0};
+            if (x0 >= 0) {
+                const Uint8* p = line + x0 * 4;
+                float al = alphaScale[p[3]];
+                p0[0] = p[0] * al, p0[1] = p[1] * al, p0[2] = p[2] * al, p0[3] = p[3];
+            }
+            if (x0 + 1 < sw) {
+                const Uint8* p = line + (x0 + 1) * 4;
+                float al = alphaScale[p[3]];
+                p1[0] = p[0] * al, p1[1] = p[1] * al, p1[2] = p[2] * al, p1[3] = p[3];
+            }
+            float* o = r.px.data() + i * 4;
+            for (int k = 0; k < 4; ++k)
+                o[k] = p0[k] * (1 - fx) + p1[k] * fx;
+        }
+    };
+    // Source row y blended across, made in the slot that does not hold row `keep`.
+    auto acrossRow = [&](int y, int keep) -> const float* {
+        for (Across& r : across)
+            if (r.row == y) return r.px.data();
+        Across& slot = across[0].row == keep ? across[1] : across[0];
+        blendAcross(y, slot);
+        return slot.px.data();
+    };
+    for (int y = 0; y < out.h; ++y) {
+        const size_t yi = static_cast<size_t>(y);
+        if (!rows.inside[yi]) continue;
+        const int y0 = rows.first[yi];
+        const float fy = rows.weight[yi];
+        const float* top = acrossRow(y0, y0 + 1);
+        const float* bottom = acrossRow(y0 + 1, y0);
+        uint32_t* row = out.pixels.data() + yi * static_cast<size_t>(out.w);
+        for (int x = 0; x < out.w; ++x) {
+            const size_t i = static_cast<size_t>(x);
+            if (!cols.inside[i]) continue;
+            const float* t = top + i * 4;
+            const float* b = bottom + i * 4;
+            uint32_t alpha = static_cast<uint32_t>(std::min(255.0f, t[3] * (1 - fy) + b[3] * fy + 0.5f));
+            uint32_t px = alpha << 24;
+            for (int k = 0; k < 3; ++k) {
+                float v = t[k] * (1 - fy) + b[k] * fy;
+                px |= std::min(alpha, static_cast<uint32_t>(std::max(0.0f, v + 0.5f))) << (8 * k);
+            }
+            row[x] = px;
+        }
+    }
+    out.ComputeSpans();
+    return out;
+}
+
 // Scales an ARGB8888 surface to outW × outH, rotates and flips it about its centre, with bilinear sampling
 // on premultiplied colour, into the rotated bounding box (kept premultiplied). `angleDeg` is
 // counter-clockwise as seen.
 PremultipliedImage RotateSurface(SDL_Surface* src, int outW, int outH, float angleDeg, bool flipX,
                                  bool flipY) {
+    if (angleDeg == 0) return ResampleUpright(src, outW, outH, flipX, flipY);
     float a = angleDeg * kDeg2Rad, c = std::cos(a), s = std::sin(a);
     int w = outW, h = outH;
     float kx = static_cast<float>(src->w) / static_cast<float>(outW);
@@ -154,6 +265,12 @@ SDL_Surface* StraightSurface(const PremultipliedImage& image) {
 }  // namespace
 
 RenderContext::~RenderContext() {
+    for (auto& [key, pending] : underWay_) {
+        SvgPixels px = pending.get();
+        if (px.surface) SDL_FreeSurface(px.surface);
+        if (px.argb) SDL_FreeSurface(px.argb);
+    }
+    underWay_.clear();
     for (SDL_Texture*& t : maskTextures_)
         if (t) SDL_DestroyTexture(t), t = nullptr;
     text_.Clear();
@@ -161,9 +278,44 @@ RenderContext::~RenderContext() {
     DestroyAll(rotatedLru_);
 }
 
+namespace {
+
+std::string RasterKey(const SpriteAsset& sprite, int w, int h) {
+    return sprite.name + "@" + std::to_string(w) + "x" + std::to_string(h);
+}
+
+}  // namespace
+
+RenderContext::SvgPixels RenderContext::RasteriseSvg(const std::string& svg, int w, int h, bool argb) {
+    SvgPixels px;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    px.surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (px.surface && argb) px.argb = SDL_ConvertSurfaceFormat(px.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!px.surface) px.error = SDL_GetError();
+    return px;
+}
+
+bool RenderContext::PrepareRaster(const SpriteAsset& sprite, int pixelW, int pixelH) {
+    int w = QuantizeSize(pixelW), h = QuantizeSize(pixelH);
+    std::string key = RasterKey(sprite, w, h);
+    if (rasters_.count(key)) return true;
+    auto it = underWay_.find(key);
+    if (it == underWay_.end()) {
+        if (underWay_.size() < 2)
+            underWay_.emplace(key, std::async(std::launch::async, [svg = sprite.svg, w, h, argb = software_] {
+                                  return RasteriseSvg(svg, w, h, argb);
+                              }));
+        return false;
+    }
+    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    FindRaster(sprite, pixelW, pixelH);
+    return true;
+}
+
 RenderContext::Raster* RenderContext::FindRaster(const SpriteAsset& sprite, int pixelW, int pixelH) {
     int w = QuantizeSize(pixelW), h = QuantizeSize(pixelH);
-    std::string key = sprite.name + "@" + std::to_string(w) + "x" + std::to_string(h);
+    std::string key = RasterKey(sprite, w, h);
     if (auto it = rasters_.find(key); it != rasters_.end()) {
         rasterLru_.splice(rasterLru_.begin(), rasterLru_, it->second);
         return &it->second->second;
@@ -171,19 +323,24 @@ RenderContext::Raster* RenderContext::FindRaster(const SpriteAsset& sprite, int 
     Raster r;
     r.w = w, r.h = h;
     r.sprite = sprite.weak_from_this().lock();
-    SDL_RWops* rw = SDL_RWFromConstMem(sprite.svg.data(), static_cast<int>(sprite.svg.size()));
-    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (surf) {
-        r.texture = SDL_CreateTextureFromSurface(renderer_, surf);
-        if (software_) r.surface = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surf);
+    SvgPixels px;
+    if (auto it = underWay_.find(key); it != underWay_.end()) {
+        px = it->second.get();
+        underWay_.erase(it);
+    } else {
+        px = RasteriseSvg(sprite.svg, w, h, software_);
+    }
+    if (px.surface) {
+        r.texture = SDL_CreateTextureFromSurface(renderer_, px.surface);
+        r.surface = px.argb;
+        SDL_FreeSurface(px.surface);
     }
     if (r.texture) {
         SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(r.texture, SDL_ScaleModeLinear);
     } else {
-        LogWarn(Format("sprite '{}' cannot be rasterised: {}", sprite.name, SDL_GetError()));
+        LogWarn(Format("sprite '{}' cannot be rasterised: {}", sprite.name,
+                       px.error.empty() ? SDL_GetError() : px.error.c_str()));
     }
     rasterBytes_ += RasterBytes(r);
     rasterLru_.emplace_front(key, std::move(r));
@@ -278,7 +435,7 @@ bool Painter::ClippedOut() const {
 
 void Painter::DrawTexture(SDL_Texture* texture, const RectF& dst, float rotation, Color tint, bool flipX,
                           bool flipY, const RectF* uv, Vec2 pivot) {
-    if (!texture || dst.Empty() || tint.a <= 0 || ClippedOut()) return;
+    if (!texture || dst.Empty() || tint.a <= 0 || ClippedOut() || preparing_) return;
     SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
@@ -298,20 +455,32 @@ void Painter::DrawTexture(SDL_Texture* texture, const RectF& dst, float rotation
     SDL_RenderCopyExF(sdl(), texture, srcp, &d, -rotation, &center, static_cast<SDL_RendererFlip>(flip));
 }
 
-RenderContext::Raster* Painter::PlaceTurned(const SpriteAsset& sprite, const RectF& dst, float rotation,
-                                            bool flipX, bool flipY, Vec2 pivot, bool image, float& left,
-                                            float& top) {
+namespace {
+
+// The turned raster a sprite drawn at `dst` uses on a software context: exactly the drawn size (ew × eh),
+// turned by whole degrees (step); false when the sprite is too large to keep turned rasters of.
+bool TurnedRasterSize(const RectF& dst, float rotation, int& ew, int& eh, int& step) {
     int pw = static_cast<int>(std::ceil(std::min(std::fabs(dst.w), 8192.0f)));
     int ph = static_cast<int>(std::ceil(std::min(std::fabs(dst.h), 8192.0f)));
     float turns = rotation / 360.0f;
-    int step = static_cast<int>(std::lround((turns - std::floor(turns)) * 360.0f)) % 360;
+    step = static_cast<int>(std::lround((turns - std::floor(turns)) * 360.0f)) % 360;
     // Turned rasters are kept per degree, so only small sprites get them; an upright one (a background)
     // needs one raster of its size.
     bool cacheable = pw * ph <= 512 * 512 || (step == 0 && pw <= 4096 && ph <= 4096);
-    if (!cacheable) return nullptr;
+    if (!cacheable) return false;
     // Exactly the drawn size, already turned: drawing it is then only blending.
-    int ew = std::max(1, static_cast<int>(std::lround(dst.w))),
-        eh = std::max(1, static_cast<int>(std::lround(dst.h)));
+    ew = std::max(1, static_cast<int>(std::lround(dst.w)));
+    eh = std::max(1, static_cast<int>(std::lround(dst.h)));
+    return true;
+}
+
+}  // namespace
+
+RenderContext::Raster* Painter::PlaceTurned(const SpriteAsset& sprite, const RectF& dst, float rotation,
+                                            bool flipX, bool flipY, Vec2 pivot, bool image, float& left,
+                                            float& top) {
+    int ew = 0, eh = 0, step = 0;
+    if (!TurnedRasterSize(dst, rotation, ew, eh, step)) return nullptr;
     RenderContext::Raster* r = ctx_.RotatedRaster(sprite, ew, eh, step, flipX, flipY, image);
     if (!r || !(r->image || r->texture)) return nullptr;
     // The rotated raster is centred where the rotated rectangle's centre lands.
@@ -325,9 +494,27 @@ RenderContext::Raster* Painter::PlaceTurned(const SpriteAsset& sprite, const Rec
     return r;
 }
 
+void Painter::PrepareSprite(const SpriteAsset& sprite, const RectF& dst, float rotation, bool flipX, bool flipY,
+                            const RectF* uv) {
+    int ew = 0, eh = 0, step = 0;
+    if (ctx_.software() && !uv && TurnedRasterSize(dst, rotation, ew, eh, step)) {
+        if (Ready(sprite, ew, eh))
+            ctx_.RotatedRaster(sprite, ew, eh, step, flipX, flipY, ctx_.compositeTarget() != nullptr);
+        return;
+    }
+    float fw = uv && uv->w > 0 ? dst.w / uv->w : dst.w;
+    float fh = uv && uv->h > 0 ? dst.h / uv->h : dst.h;
+    Ready(sprite, static_cast<int>(std::ceil(std::min(std::fabs(fw), 8192.0f))),
+          static_cast<int>(std::ceil(std::min(std::fabs(fh), 8192.0f))));
+}
+
 void Painter::DrawSprite(const SpriteAsset& sprite, const RectF& dst, float rotation, Color tint, bool flipX,
                          bool flipY, const RectF* uv, Vec2 pivot) {
     if (dst.Empty() || tint.a <= 0 || ClippedOut()) return;
+    if (preparing_) {
+        PrepareSprite(sprite, dst, rotation, flipX, flipY, uv);
+        return;
+    }
     if (ctx_.software() && !uv) {
         SDL_Surface* target = ctx_.compositeTarget();
         float left = 0, top = 0;
@@ -354,6 +541,7 @@ void Painter::DrawSprite(const SpriteAsset& sprite, const RectF& dst, float rota
 }
 
 void Painter::Clear(Color color) {
+    if (preparing_) return;
     if (SDL_Surface* target = ctx_.compositeTarget()) {
         SDL_RenderFlush(sdl());
         ClearTarget(target, color);
@@ -365,7 +553,7 @@ void Painter::Clear(Color color) {
 }
 
 void Painter::FillRect(const RectF& rect, Color color) {
-    if (rect.Empty() || color.a <= 0 || ClippedOut()) return;
+    if (rect.Empty() || color.a <= 0 || ClippedOut() || preparing_) return;
     SDL_Color c = ToSdl(color);
     // Opaque fills need no blending (much cheaper on the software renderer).
     SDL_SetRenderDrawBlendMode(sdl(), c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -378,6 +566,11 @@ void Painter::FillRect(const RectF& rect, Color color) {
 void Painter::DrawGeometry(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                            SDL_Texture* texture) {
     if (vertices.empty() || ClippedOut()) return;
+    if (preparing_) {
+        // Only an upright sprite quad draws from a raster of its own (see below).
+        if (texture && ctx_.compositeTarget()) DrawUprightQuad(vertices, indices, texture);
+        return;
+    }
     if (SDL_Surface* target = ctx_.compositeTarget()) {
         // Straight into the target, after whatever the renderer has queued.
         if (!texture) {
@@ -619,7 +812,7 @@ void Painter::DrawPolyline(const std::vector<Vec2>& input, float widthStart, flo
 }
 
 void Painter::DrawText(const TextLayout& layout, const RectF& box, Color tint, float rotation) {
-    if (ClippedOut()) return;
+    if (ClippedOut() || preparing_) return;
     bool turned = std::fabs(rotation) > 0.01f;
     Vec2 centre{box.x + box.w * 0.5f, box.y + box.h * 0.5f};
     int a = static_cast<int>(layout.align);

@@ -5,6 +5,7 @@
 // reference rotations), about the destination rectangle's centre unless a pivot is given.
 #pragma once
 
+#include <future>
 #include <list>
 #include <memory>
 #include <string>
@@ -47,6 +48,11 @@ public:
     // The sprite rasterised near (pixelW × pixelH): sizes are rounded up to steps of about 6 %, so an
     // animated size reuses a few rasters; null when the SVG cannot be rasterised.
     SDL_Texture* SpriteTexture(const SpriteAsset& sprite, int pixelW, int pixelH);
+    // For UI about to show: true when the raster SpriteTexture would give is made; otherwise its SVG is
+    // rasterised on a worker thread (started here, at most two at a time) and a later call takes it in.
+    // SpriteTexture waits for one under way rather than starting it again.
+    bool PrepareRaster(const SpriteAsset& sprite, int pixelW, int pixelH);
+    size_t rastersUnderWay() const { return underWay_.size(); }
     // The premultiplied pixels of a texture SpriteTexture gave on a software context (made on first
     // use, for compositing textured triangles); null for any other texture.
     const PremultipliedImage* TextureImage(SDL_Texture* texture);
@@ -88,6 +94,14 @@ public:
 
 private:
     Raster* FindRaster(const SpriteAsset& sprite, int pixelW, int pixelH);
+    // An SVG rasterised at one size, and its ARGB8888 copy on software contexts; made on any thread.
+    struct SvgPixels {
+        SDL_Surface* surface = nullptr;
+        SDL_Surface* argb = nullptr;
+        std::string error;
+    };
+    static SvgPixels RasteriseSvg(const std::string& svg, int w, int h, bool argb);
+    std::unordered_map<std::string, std::future<SvgPixels>> underWay_;
 
     SDL_Renderer* renderer_;
     SpriteLibrary& sprites_;
@@ -131,7 +145,9 @@ public:
     SDL_Renderer* sdl() const { return ctx_.sdl(); }
 
     // --- textures
+    // Null while preparing when the raster is not made yet (see BeginPrepare).
     SDL_Texture* SpriteTexture(const SpriteAsset& sprite, int pixelW, int pixelH) {
+        if (preparing_ && !Ready(sprite, pixelW, pixelH)) return nullptr;
         return ctx_.SpriteTexture(sprite, pixelW, pixelH);
     }
     // By name (data/art/NAME.svg); null when missing.
@@ -177,12 +193,30 @@ public:
                          Vec2 pivot);
     void EndMaskLayer(bool inside);
 
+    // --- preparing UI about to show. Between BeginPrepare and EndPrepare nothing reaches the target: a
+    // sprite drawn makes the rasters its draw would use (its SVG on a worker thread, the exact size here),
+    // text is laid out, everything else is skipped. EndPrepare gives the number of draws whose rasters
+    // were not ready yet (drawing them again later finishes them).
+    void BeginPrepare() { preparing_ = true, missing_ = 0; }
+    int EndPrepare() {
+        preparing_ = false;
+        return missing_;
+    }
+    bool preparing() const { return preparing_; }
+
     // --- clipping: nested rectangles intersect; Pop restores the previous one.
     void PushClip(const RectF& rect);
     void PopClip();
     const RectF* currentClip() const { return clips_.empty() ? nullptr : &clips_.back(); }
 
 private:
+    bool Ready(const SpriteAsset& sprite, int pixelW, int pixelH) {
+        if (ctx_.PrepareRaster(sprite, pixelW, pixelH)) return true;
+        ++missing_;
+        return false;
+    }
+    void PrepareSprite(const SpriteAsset& sprite, const RectF& dst, float rotation, bool flipX, bool flipY,
+                       const RectF* uv);
     // The turned raster for a sprite drawn at `dst` on a software context, and its top left; null when the
     // sprite is too large to keep turned rasters of, or cannot be rasterised.
     RenderContext::Raster* PlaceTurned(const SpriteAsset& sprite, const RectF& dst, float rotation,
@@ -199,6 +233,8 @@ private:
     RenderContext& ctx_;
     View view_;
     std::vector<RectF> clips_;
+    bool preparing_ = false;
+    int missing_ = 0;
     struct MaskLayer {
         bool active = false, gpu = false, coverageStarted = false;
         PixelRect region;

@@ -65,7 +65,7 @@ SDL_Texture* RenderContext::MaskTexture(int index, int w, int h) {
 }
 
 bool Painter::BeginMaskLayer(const RectF& area) {
-    if (mask_.active) return false;
+    if (mask_.active || preparing_) return false;
     PixelRect region = ToPixels(clips_.empty() ? area : RectF::Intersect(area, clips_.back()));
     MaskLayer layer;
     if (SDL_Surface* target = ctx_.compositeTarget()) {

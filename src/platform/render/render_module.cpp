@@ -305,6 +305,7 @@ void RenderModule::DrawToast(Painter& painter) {
 }
 
 void RenderModule::DrawFrame(Painter& painter) {
+    frameStart_ = std::chrono::steady_clock::now();
     SDL_Renderer* r = painter.sdl();
     SDL_RenderSetClipRect(r, nullptr);
     const View& v = painter.view();

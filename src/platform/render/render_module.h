@@ -2,6 +2,7 @@
 // overlay drawers on top (the UI), and offscreen frames for screenshots and benchmarks.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,10 +69,13 @@ public:
 
     // Draws the whole frame (clear, scene, overlays) with this painter.
     void DrawFrame(Painter& painter);
+    // When the frame being drawn (or the last one) began, for overlays that spend spare time of a frame.
+    std::chrono::steady_clock::time_point frameStart() const { return frameStart_; }
     // Draws the current frame into an offscreen width × height software surface (kept for reuse).
     SDL_Surface* RenderOffscreen(int width = 540, int height = 960);
     bool SaveScreenshot(const std::string& path, std::string& error, int width = 540, int height = 960);
     RenderContext* windowContext() { return windowCtx_.get(); }
+    RenderContext* offscreenContext() { return offscreenCtx_.get(); }  // null before the first offscreen frame
 
     // Polls the window's events into the input module (installed as its event pump).
     void PumpEvents();
@@ -113,6 +117,7 @@ private:
         std::function<void(Painter&)> draw;
     };
     std::vector<Overlay> overlays_;
+    std::chrono::steady_clock::time_point frameStart_;
     int nextOverlay_ = 1;
     std::vector<std::string> sortingLayers_{"Default"};
     std::vector<Renderer*> drawList_;

@@ -2,6 +2,7 @@
 #include "platform/ui/ui_module.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -95,8 +96,8 @@ std::vector<Canvas*> UiModule::RootCanvases() {
 
 // ---- layout
 
-void UiModule::Flatten(Object* o, int parent) {
-    if (!o->activeInHierarchy()) return;
+void UiModule::Flatten(Object* o, int parent, bool prepared, bool isRoot) {
+    if (prepared ? !isRoot && !o->activeSelf() : !o->activeInHierarchy()) return;
     const UiNode& node = lookup_.Of(*o);
     int childParent = -1;
     if (node.rect || node.layout) {
@@ -104,39 +105,44 @@ void UiModule::Flatten(Object* o, int parent) {
         if (node.rect) childParent = static_cast<int>(flat_.size()) - 1;
     }
     for (auto& c : o->children())
-        Flatten(c.get(), childParent);
+        Flatten(c.get(), childParent, prepared, false);
+}
+
+void UiModule::LayoutTree(Object* root, bool prepared) {
+    // One walk of the active tree in parent-first order. Groups that fit their content go in the
+    // reverse of it, so every child is fitted before its parent; then rectangles and groups place
+    // themselves parent first. Neither step activates, adds or removes anything, and a parent's
+    // rectangle is final before its children are placed in it.
+    flat_.clear();
+    Flatten(root, -1, prepared, true);
+    for (auto it = flat_.rbegin(); it != flat_.rend(); ++it)
+        if (it->layout && it->layout->enabled()) it->layout->FitSelf();
+    for (FlatNode& n : flat_) {
+        const FlatNode* parent = n.parent >= 0 ? &flat_[n.parent] : nullptr;
+        if (n.rect) {
+            if (parent)
+                n.rect->SyncIn(parent->rect->RectOfSize(parent->size));
+            else
+                n.rect->Sync();
+        }
+        if (n.layout && n.layout->enabled()) n.layout->PlaceChildren();
+        if (n.rect) n.size = parent ? n.rect->SizeIn(parent->size) : n.rect->size();
+    }
 }
 
 void UiModule::Layout() {
     Vec2 screen = screenSize();
     for (Canvas* c : RootCanvases()) {
         c->ApplyScreen(screen);
-        // One walk of the active tree in parent-first order. Groups that fit their content go in the
-        // reverse of it, so every child is fitted before its parent; then rectangles and groups place
-        // themselves parent first. Neither step activates, adds or removes anything, and a parent's
-        // rectangle is final before its children are placed in it.
-        flat_.clear();
-        Flatten(c->gameObject(), -1);
-        for (auto it = flat_.rbegin(); it != flat_.rend(); ++it)
-            if (it->layout && it->layout->enabled()) it->layout->FitSelf();
-        for (FlatNode& n : flat_) {
-            const FlatNode* parent = n.parent >= 0 ? &flat_[n.parent] : nullptr;
-            if (n.rect) {
-                if (parent)
-                    n.rect->SyncIn(parent->rect->RectOfSize(parent->size));
-                else
-                    n.rect->Sync();
-            }
-            if (n.layout && n.layout->enabled()) n.layout->PlaceChildren();
-            if (n.rect) n.size = parent ? n.rect->SizeIn(parent->size) : n.rect->size();
-        }
+        LayoutTree(c->gameObject(), false);
     }
 }
 
 // ---- the draw and hit list
 
-void UiModule::Walk(Object* o, WalkState s, size_t batch, std::vector<Batch>& out, bool isRoot) {
-    if (!o->activeInHierarchy()) return;
+void UiModule::Walk(Object* o, WalkState s, size_t batch, std::vector<Batch>& out, bool isRoot,
+                    bool prepared) {
+    if (prepared ? !isRoot && !o->activeSelf() : !o->activeInHierarchy()) return;
     const UiNode& node = lookup_.Of(*o);
     if (!isRoot) {
         if (Canvas* c = node.canvas; c && c->enabled() && c->overrideSorting) {
@@ -161,7 +167,7 @@ void UiModule::Walk(Object* o, WalkState s, size_t batch, std::vector<Batch>& ou
         out[batch].entries.push_back({g, nullptr, s.alpha, s.blocks, s.clipped, s.clip, s.offset, s.scale});
     }
     // A rig sits in the tree like a graphic: after its object's graphics, before its children.
-    if (SkeletonGraphic* rig = node.rig; rig && rig->enabled())
+    if (SkeletonGraphic* rig = node.rig; rig && rig->enabled() && !prepared)
         out[batch].entries.push_back({nullptr, rig, s.alpha, false, s.clipped, s.clip, s.offset, s.scale});
     if (RectMask* m = node.mask; m && m->enabled()) {
         if (RectTransform* rt = node.rect) {
@@ -171,7 +177,7 @@ void UiModule::Walk(Object* o, WalkState s, size_t batch, std::vector<Batch>& ou
         }
     }
     for (auto& c : o->children())
-        Walk(c.get(), s, batch, out, false);
+        Walk(c.get(), s, batch, out, false, prepared);
 }
 
 void UiModule::BuildBatches(std::vector<Batch>& out) {
@@ -336,6 +342,7 @@ bool UiModule::TapPoint(Object* o, Vec2& screenPx, std::string* why) {
 
 void UiModule::OnSceneLoaded(const nlohmann::json&) {
     lookup_.Clear();
+    preparations_.clear();
 }
 
 void UiModule::OnFrameBegin() {
@@ -359,24 +366,104 @@ void UiModule::Draw(Painter& painter) {
     Vec2 screen = screenSize();
     if (screen.x <= 0 || screen.y <= 0) return;
     UiPaint base{painter, painter.view().frame, screen};
-    for (auto& b : batches) {
-        for (auto& e : b.entries) {
-            UiPaint paint = base;
-            paint.offset = e.offset;
-            paint.scale = e.scale;
-            paint.alpha = e.alpha;
-            if (e.clipped) {
-                Vec2 a = base.ToTarget({e.clip.x, e.clip.y + e.clip.h});
-                Vec2 c = base.ToTarget({e.clip.x + e.clip.w, e.clip.y});
-                painter.PushClip({a.x, a.y, c.x - a.x, c.y - a.y});
-            }
-            if (e.graphic)
-                e.graphic->DrawUi(paint);
-            else
-                DrawRig(*e.rig, paint);
-            if (e.clipped) painter.PopClip();
-        }
+    for (auto& b : batches)
+        for (auto& e : b.entries)
+            DrawEntry(e, base);
+    Prepare(base);
+}
+
+void UiModule::DrawEntry(const Entry& e, const UiPaint& base) {
+    UiPaint paint = base;
+    paint.offset = e.offset;
+    paint.scale = e.scale;
+    paint.alpha = e.alpha;
+    if (e.clipped) {
+        Vec2 a = base.ToTarget({e.clip.x, e.clip.y + e.clip.h});
+        Vec2 c = base.ToTarget({e.clip.x + e.clip.w, e.clip.y});
+        base.painter.PushClip({a.x, a.y, c.x - a.x, c.y - a.y});
     }
+    if (e.graphic)
+        e.graphic->DrawUi(paint);
+    else
+        DrawRig(*e.rig, paint);
+    if (e.clipped) base.painter.PopClip();
+}
+
+// ---- preparing UI about to show
+
+namespace {
+// Preparation runs only in a frame whose drawing so far took less than kPrepareAfter, and starts no draw
+// after kPrepareFor of it: a frame that prepares stays well inside the 8 ms a frame of the software target
+// may take, and the first frame of a scene, already long, prepares nothing.
+constexpr auto kPrepareAfter = std::chrono::microseconds(3000);
+constexpr auto kPrepareFor = std::chrono::microseconds(1500);
+}  // namespace
+
+void UiModule::PrepareToShow(Object* root) {
+    if (!root || !root->IsLive()) return;
+    Preparation p;
+    p.root = Ref<Object>(root);
+    preparations_.push_back(std::move(p));
+}
+
+void UiModule::PrepareScene(const std::string& name) {
+    Preparation p;
+    p.scene = name;
+    preparations_.push_back(std::move(p));
+}
+
+void UiModule::Prepare(const UiPaint& base) {
+    RenderModule* r = render();
+    if (preparations_.empty() || !r) return;
+    auto now = std::chrono::steady_clock::now();
+    if (now - r->frameStart() > kPrepareAfter) return;
+    const auto until = now + kPrepareFor;
+    Preparation& p = preparations_.front();
+    if (!p.scene.empty() && !p.detached) {
+        // Reading the scene is this frame's share.
+        auto scene = std::make_unique<LoadedScene>();
+        std::string error;
+        if (world_.sceneLoader() && world_.sceneLoader()->LoadScene(p.scene, world_, *scene, error))
+            p.detached = std::move(scene);
+        else
+            preparations_.erase(preparations_.begin());
+        return;
+    }
+    std::vector<Object*> roots;
+    if (p.detached) {
+        for (auto& o : p.detached->roots)
+            if (o->activeSelf()) roots.push_back(o.get());
+    } else if (Object* o = p.root.Get()) {
+        roots.push_back(o);
+    }
+    if (roots.empty()) {
+        preparations_.erase(preparations_.begin());
+        return;
+    }
+    // Laid out and listed anew each frame: a live tree may have changed since.
+    std::vector<Batch> batches;
+    for (Object* o : roots) {
+        if (p.detached)
+            if (Canvas* c = o->GetComponent<Canvas>()) c->ApplyScreen(screenSize());
+        LayoutTree(o, true);
+        batches.push_back({0, static_cast<int>(batches.size()), {}});
+        Walk(o, {}, batches.size() - 1, batches, true, true);
+    }
+    std::vector<const Entry*> entries;
+    for (const Batch& b : batches)
+        for (const Entry& e : b.entries)
+            entries.push_back(&e);
+    base.painter.BeginPrepare();
+    while (p.next < entries.size() && std::chrono::steady_clock::now() < until)
+        DrawEntry(*entries[p.next++], base);
+    if (base.painter.EndPrepare() > 0) p.missing = true;
+    if (p.next < entries.size()) return;
+    if (p.missing) {  // another round for what was not ready, from the next frame
+        p.next = 0;
+        p.missing = false;
+        return;
+    }
+    preparations_.erase(preparations_.begin());
 }
 
 void UiModule::DrawRig(SkeletonGraphic& rig, const UiPaint& paint) {
@@ -401,6 +488,14 @@ bool UiTapPoint(World& world, Object* object, Vec2& screenPx, std::string& why) 
         return false;
     }
     return ui->TapPoint(object, screenPx, &why);
+}
+
+void PrepareUiToShow(World& world, Object* root) {
+    if (auto* ui = world.GetModule<UiModule>()) ui->PrepareToShow(root);
+}
+
+void PrepareSceneUi(World& world, const std::string& scene) {
+    if (auto* ui = world.GetModule<UiModule>()) ui->PrepareScene(scene);
 }
 
 bool TapUiObject(World& world, Object* object) {

@@ -51,6 +51,18 @@ public:
 
     void Draw(Painter& painter);
 
+    // --- UI about to show. The software target makes every raster at the size it is drawn, and a large
+    // one takes milliseconds: UI that will show soon is drawn ahead "for preparation" (nothing reaches
+    // the target; see Painter::BeginPrepare) in the spare time of the frames before it shows, until all
+    // its rasters are made, so the frame that shows it only draws. Rigs are left out (they animate).
+    // A hidden root (a popup not open yet) is laid out as it will be when shown, with the hidden objects
+    // below it left out; the preparation ends when the root is gone or a scene loads.
+    void PrepareToShow(Object* root);
+    // The UI of a scene about to load: read at the next draw (detached: nothing in it comes to life) and
+    // prepared the same way; dropped when any scene loads.
+    void PrepareScene(const std::string& name);
+    size_t preparationsPending() const { return preparations_.size(); }
+
     // Registration by the components themselves.
     void AddCanvas(Canvas* c);
     void RemoveCanvas(Canvas* c);
@@ -94,9 +106,15 @@ private:
         int parent;  // the node of the parent's rectangle; -1 when the parent has none (or for the root)
         Vec2 size;   // once laid out
     };
-    void Flatten(Object* o, int parent);
+    // `prepared`: the tree of a preparation, whose root is taken as shown and whose other objects as
+    // their own active flags say.
+    void Flatten(Object* o, int parent, bool prepared = false, bool isRoot = false);
+    void LayoutTree(Object* root, bool prepared);
     void BuildBatches(std::vector<Batch>& out);
-    void Walk(Object* o, WalkState s, size_t batch, std::vector<Batch>& out, bool isRoot);
+    void Walk(Object* o, WalkState s, size_t batch, std::vector<Batch>& out, bool isRoot, bool prepared = false);
+    // Spends what is left of a short frame on the first preparation.
+    void Prepare(const UiPaint& base);
+    void DrawEntry(const Entry& e, const UiPaint& base);
     static void DrawRig(SkeletonGraphic& rig, const UiPaint& paint);
     void RoutePointer();
     void PointerDown(Vec2 p);
@@ -113,6 +131,14 @@ private:
     Vec2 override_{0, 0};
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<Animator>> animators_;
+    struct Preparation {
+        std::string scene;                      // a scene to read; empty for a live root
+        std::unique_ptr<LoadedScene> detached;  // that scene once read
+        Ref<Object> root;
+        size_t next = 0;       // the entry of the draw list to prepare next
+        bool missing = false;  // an entry of this round of the list was not ready
+    };
+    std::vector<Preparation> preparations_;
 
     Ref<UiPointerTarget> pressTarget_;
     Ref<UiPointerTarget> dragTarget_;
@@ -130,5 +156,8 @@ bool TapUiObject(World& world, Object* object);
 // The screen point of a tap on that control (see UiModule::TapPoint); false with `why` when it cannot be
 // tapped now.
 bool UiTapPoint(World& world, Object* object, Vec2& screenPx, std::string& why);
+// UiModule::PrepareToShow and PrepareScene, for game code (nothing happens in a world without a UI).
+void PrepareUiToShow(World& world, Object* root);
+void PrepareSceneUi(World& world, const std::string& scene);
 
 }  // namespace pv

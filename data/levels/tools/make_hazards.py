@@ -185,12 +185,9 @@ def teleport():
     write("pending/018.json", "a teleport", children, hives, spots, 4, walls, FAR, roof(-0.3, head), ink=2.11)
 
 
-def water():
-    """The dog stands at the edge of a bank; a pond lies on the bees' side, its surface level with the bank.
-    Water holds up no line: the roof everyone draws puts its leg on the pond, the leg sinks, and the roof
-    topples into the pond and takes the dog with it (a dog in the water at the end loses). A wall drawn down
-    to the pond's floor stands against the bank and keeps the bees off; under it they would meet the water
-    and drown."""
+def bank_and_pond():
+    """The dog at the edge of a bank, a pond on the right with its surface level with the bank, the hive low
+    over the pond: (children, hives, spots, the pond floor's height)."""
     G = GROUND_Y
     edge, floor, surface = 0.9, G - 1.2, G - 0.1  # the bank ends at x = edge; the pond runs to the right
     pond_w = 5.5 - edge
@@ -202,10 +199,20 @@ def water():
                     [{"type": "WaterFloating", "waterLevel": surface},
                      {"type": "SpriteRenderer", "size": [pond_w, surface - floor]},
                      {"type": "BoxCollider2D", "size": [pond_w, surface - floor]}])]
+    return children, hives, spots, floor
+
+
+def water():
+    """The dog stands at the edge of a bank; a pond lies on the bees' side, its surface level with the bank.
+    Water holds up no line: the roof everyone draws puts its leg on the pond, the leg sinks, and the roof
+    topples into the pond and takes the dog with it (a dog in the water at the end loses). A wall drawn down
+    to the pond's floor stands against the bank and keeps the bees off; under it they would meet the water
+    and drown."""
+    children, hives, spots, floor = bank_and_pond()
     wall = [[1.1, -2.5], [1.1, floor + 0.2]]
     # Solver: ink 3.03, a hook that drops into the pond against the bank (54 of 60 trials).
     write("pending/015.json", "a pond", children, hives, spots, 4, [wall], FAR,
-          cap(-1.5, 1.5, G + 0.1, -3.8), ink=3.03)
+          cap(-1.5, 1.5, GROUND_Y + 0.1, -3.8), ink=3.03)
 
 
 def falling_stone():
@@ -235,18 +242,8 @@ def bomb_pond():
     drawn over the two shuts the bomb in. A short line slipped under the bomb, sloping down to the pond,
     rolls the bomb into the water and comes to rest on the bank's edge, not on the water: the bees meet it
     there and drop into the pond."""
-    G = GROUND_Y
-    edge, floor, surface = 0.9, G - 1.2, G - 0.1  # the bank ends at x = edge; the pond runs to the right
-    pond_w = 5.5 - edge
-    hives = [hive("Hive 1", 3.8, -4.0, False)]
-    spots = [spot("Dog Spot 1", 0, G)]
-    children = [ground("Bank", (edge - 5.5) / 2, G - 0.5, edge + 5.5),
-                ground("Pond Floor", (edge + 5.5) / 2, floor - 0.5, pond_w),
-                use("water", "Pond", (edge + 5.5) / 2, (floor + surface) / 2,
-                    [{"type": "WaterFloating", "waterLevel": surface},
-                     {"type": "SpriteRenderer", "size": [pond_w, surface - floor]},
-                     {"type": "BoxCollider2D", "size": [pond_w, surface - floor]}]),
-                use("bomb", "Bomb", 0, -3.15)]
+    children, hives, spots, _ = bank_and_pond()
+    children.append(use("bomb", "Bomb", 0, -3.15))
     slides = [[[-0.3, -3.6], [1.05, -4.6], [1.0, -5.6]], [[-0.2, -3.6], [1.0, -4.5], [1.0, -5.3]]]
     over = [[-1.5, -4.4], [0, -2.6], [1.5, -4.4]]
     # Solver: ink 1.88, a short line under the bomb sloping down to the pond (56 of 60 trials).

@@ -23,7 +23,7 @@ if(PV_DEFER_LIBS)
   target_compile_definitions(pv_platform_services PRIVATE PV_CURL_SONAME="libcurl.so.4")
 else()
   pv_module(pv_audio platform/audio pv_core SDL2::SDL2 SDL2_mixer::SDL2_mixer)
-  pv_module(pv_platform_services platform/services pv_store pv_render CURL::libcurl)
+  pv_module(pv_platform_services platform/services pv_store pv_render $<$<NOT:$<PLATFORM_ID:Emscripten>>:CURL::libcurl>)
   set_source_files_properties("${CMAKE_SOURCE_DIR}/src/platform/audio/mixer_calls.cpp"
     "${CMAKE_SOURCE_DIR}/src/platform/services/curl_calls.cpp" TARGET_DIRECTORY pv_audio pv_platform_services
     PROPERTIES HEADER_FILE_ONLY ON)

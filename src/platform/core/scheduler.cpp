@@ -158,6 +158,11 @@ void Scheduler::Post(std::function<void()> fn) {
 }
 
 void Scheduler::RunInBackground(std::function<std::function<void()>()> job) {
+#if defined(__EMSCRIPTEN__)
+    // The web build has no threads: the job runs now, and its continuation still waits for the next drain.
+    if (auto cont = job()) Post(std::move(cont));
+    return;
+#endif
     ++pendingJobs_;
     workers_.emplace_back([this, job = std::move(job)] {
         auto cont = job();

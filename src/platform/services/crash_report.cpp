@@ -3,10 +3,14 @@
 // library is loaded up front so the first call inside a crash does not allocate.
 #include "platform/services/crash_report.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <cerrno>
@@ -14,6 +18,7 @@
 #include <mutex>
 
 namespace pv {
+#if !defined(__EMSCRIPTEN__)
 namespace {
 
 constexpr std::array<int, 4> kSignals = {SIGSEGV, SIGABRT, SIGFPE, SIGILL};
@@ -113,6 +118,7 @@ void Fill(ReportSetup& s, const std::filesystem::path& folder, const std::string
 }
 
 }  // namespace
+#endif
 
 std::filesystem::path CrashReportPath(const std::filesystem::path& folder) {
     return folder / "crash_report.txt";
@@ -126,6 +132,20 @@ const char* BuildName() {
 #endif
 }
 
+#if defined(__EMSCRIPTEN__)
+// In a browser a fatal error is a trap that aborts the module, not a signal, and there is no native stack
+// to walk. The page writes the report from its abort handler, with the script stack (web/index.html); here
+// it learns where the report goes and how it starts.
+EM_JS(void, PvWebSetCrashReport, (const char* path, const char* header), {
+    Module.pvCrashReport = {path : UTF8ToString(path), header : UTF8ToString(header)};
+});
+
+bool InstallCrashHandler(const std::filesystem::path& folder, const std::string& build, uint64_t seed) {
+    std::string header = "build: " + build + "\nseed: " + std::to_string(seed) + "\n";
+    PvWebSetCrashReport(CrashReportPath(folder).string().c_str(), header.c_str());
+    return true;
+}
+#else
 bool InstallCrashHandler(const std::filesystem::path& folder, const std::string& build, uint64_t seed) {
     std::lock_guard<std::mutex> lock(gInstallMutex);
     int next = 1 - gActive;
@@ -155,5 +175,7 @@ bool InstallCrashHandler(const std::filesystem::path& folder, const std::string&
     gInstalled = true;
     return true;
 }
+
+#endif
 
 }  // namespace pv

@@ -2,7 +2,9 @@
 // the client's state changes on the main thread, in the completion it posts.
 #include "platform/services/remote_config.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <curl/curl.h>
+#endif
 
 #include <charconv>
 #include <cmath>
@@ -27,6 +29,14 @@ bool StartsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
 }
 
+#if defined(__EMSCRIPTEN__)
+// The web build has no HTTP client yet: a URL source fails as it does offline (a file source still reads).
+bool ReadUrl(const std::string& url, std::string& text, std::string& error) {
+    text.clear();
+    error = "no HTTP client in the web build, cannot fetch " + url;
+    return false;
+}
+#else
 size_t CollectBody(char* data, size_t size, size_t count, void* user) {
     auto* body = static_cast<std::string*>(user);
     size_t n = size * count;
@@ -67,6 +77,7 @@ bool ReadUrl(const std::string& url, std::string& text, std::string& error) {
         error = message[0] ? message : curl_easy_strerror(rc);
     return false;
 }
+#endif
 
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
     std::error_code ec;

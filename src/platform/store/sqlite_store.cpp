@@ -1,5 +1,8 @@
 // The profile store on SQLite: one row per key, each write its own durable transaction.
 #include <sqlite3.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <unistd.h>
 
 #include <chrono>
@@ -154,6 +157,10 @@ public:
             if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             return false;
         }
+#if defined(__EMSCRIPTEN__)
+        // In a browser the save folder is an IndexedDB mount that the page writes back (web/index.html).
+        EM_ASM({ if (Module.pvFlushSaves) Module.pvFlushSaves(); });
+#endif
         return true;
     }
 

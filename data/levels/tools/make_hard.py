@@ -109,9 +109,9 @@ def main():
         [[[2.6, 0.5], [2.42, 0.36], [2.2, 0.12], [2.04, -0.15], [1.93, -0.47], [1.88, -0.8], [1.86, -1.14],
           [1.9, -1.48], [2.0, -1.81], [2.14, -2.1]]], cap(1.6, 3.9, -1.9, 0.3))
     # A hive down in the dog's pit: the line must stand between them and roof the dog, not lid the pit.
-    add("a hive in the pit", g() + [block("Left Rim", -3.45, -4.5, 3.9, 3), block("Right Rim", 3.95, -4.5, 2.9, 3)],
-        [hive("Hive 1", 2.0, -5.2, False), hive("Hive 2", -3.3, 2.0, True)], [spot("Dog Spot 1", -0.6, G)], 12,
-        [[[0.72, -5.13], [-1.64, -4.29]]], [[-1.6, -2.8], [2.6, -2.8]])
+    add("a hive in the pit", g() + [block("Left Rim", -3.45, -4.925, 3.9, 2.15), block("Right Rim", 3.95, -4.925, 2.9, 2.15)],
+        [hive("Hive 1", 1.8, -5.3, False), hive("Hive 2", -3.3, 2.0, True)], [spot("Dog Spot 1", -0.92, G)], 16,
+        [[[-2.2, -3.65], [-0.6, -3.6], [0.3, -4.5], [0.35, -5.85]]], [[-1.6, -3.65], [2.6, -3.65]])
     # The dog on a strip of floor between two holes, hives under the floor: the legs go down the holes.
     add("legs down the holes",
         [ground("Ground", 0, G - 0.5, 11), block("Strip", 0, -4.25, 1.4, 0.5), block("Left Floor", -3.6, -4.25, 4.2, 0.5),
@@ -165,7 +165,7 @@ def main():
 # the level records the solver's line, grown about its centre until it won at least 49 of 50 trials
 # (`pelvoran solve hard:N --check FILE --trials 50`). After level 2 the levels follow the solver's share of
 # winning strokes (`--difficulty`), which falls from level to level.
-INK = {1: 4.43, 2: 7.3, 3: 2.55, 4: 1.44, 5: 2.75, 6: 4.01, 7: 4.43, 8: 2.58, 9: 2.32, 10: 7.3, 11: 6.53,
+INK = {1: 4.43, 2: 7.3, 3: 2.55, 4: 1.44, 5: 2.75, 6: 4.01, 7: 4.43, 8: 2.58, 9: 3.06, 10: 7.3, 11: 6.53,
        12: 7.63, 13: 7.84, 14: 12.49, 15: 7.86}
 
 

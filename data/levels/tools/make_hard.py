@@ -78,15 +78,16 @@ def main():
     add("hug the pillar", g() + [pillar("Pillar", 0, -3.0)],
         [hive("Hive 1", -3.5, -1, True), hive("Hive 2", 3.5, -1, False)], [spot("Dog Spot 1", 0, -3.0)], 12,
         [clamp(-1.2, 1.2, -0.9, -3.6, (-0.62, 0.62))], [[-2.5, -3.5], [0, -0.8], [2.5, -3.5]])
-    # A low kerb on the hive's side of the dog: a cup beside it is pushed away; one whose leg comes down
-    # beyond the kerb is held by it.
-    add("a leg beyond the kerb", g() + [block("Kerb", -1.5, -5.4, 0.4, 1.2)],
+    # A low kerb on the hive's side of the dog, a stone at its other side: a cup beside the kerb is pushed
+    # away; one whose leg comes down beyond the kerb is held by it.
+    add("a leg beyond the kerb", g() + [block("Kerb", -1.5, -5.4, 0.4, 1.2), block("Stone", 0.8, -5.6, 0.4, 0.8)],
         [hive("Hive 1", -3.6, -5.2, True)], [spot("Dog Spot 1", 0, G)], 12,
-        [[[0.3, -3.3], [-1.9, -2.0]]], cap(-1.2, 1.2, G, -3.3))
-    # The dog near the edge of a high step, the hive below it: the leg on the edge side goes down the cliff.
-    add("a long leg down the cliff", g() + [block("Step", -2.5, -4.5, 6, 3)], [hive("Hive 1", 2.6, -5.0, False)],
-        [spot("Dog Spot 1", -0.9, -3.0)], 12, [[[0.29, -2.25], [-0.34, -0.84]]],
-        cap(-2.2, 0.4, -2.9, -0.7))
+        [[[-1.85, -5.8], [-1.4, -3.7], [0.5, -3.7], [0.75, -4.0]]], cap(-1.2, 1.2, G, -3.3))
+    # The dog at the edge of a high step, a stone at its back, the hive below: the edge side has no room for
+    # a leg on the step, so the leg goes down the cliff; a short one is pushed up and out.
+    add("a long leg down the cliff", g() + [block("Step", -2.5, -4.5, 6, 3), block("Stone", -1.2, -2.6, 0.6, 0.8)],
+        [hive("Hive 1", 3.8, -5.2, False)], [spot("Dog Spot 1", -0.2, -3.0)], 16, [[[0.55, -5.2], [-1.0, -0.7]]],
+        cap(-1.45, 0.95, -2.9, -0.6))
     # A pillar against the right wall, bees from the left: hug the pillar on the open side, lean on the wall.
     add("the pillar by the wall", g() + [pillar("Pillar", 3.0, -3.0), block("Right Wall", 4.85, -2.0, 0.5, 8)],
         [hive("Hive 1", -3.3, -4.5, True)], [spot("Dog Spot 1", 3.0, -3.0)], 16,
@@ -165,7 +166,7 @@ def main():
 # the level records the solver's line, grown about its centre until it won at least 49 of 50 trials
 # (`pelvoran solve hard:N --check FILE --trials 50`). After level 2 the levels follow the solver's share of
 # winning strokes (`--difficulty`), which falls from level to level.
-INK = {1: 4.43, 2: 7.3, 3: 2.55, 4: 1.44, 5: 2.75, 6: 4.01, 7: 4.43, 8: 2.58, 9: 3.06, 10: 7.3, 11: 6.53,
+INK = {1: 4.43, 2: 7.3, 3: 2.86, 4: 3.58, 5: 2.75, 6: 4.01, 7: 4.43, 8: 2.58, 9: 3.06, 10: 7.3, 11: 6.53,
        12: 7.63, 13: 7.84, 14: 12.49, 15: 7.86}
 
 

@@ -83,27 +83,23 @@ def main():
     add("a leg beyond the kerb", g() + [block("Kerb", -1.5, -5.4, 0.4, 1.2), block("Stone", 0.8, -5.6, 0.4, 0.8)],
         [hive("Hive 1", -3.6, -5.2, True)], [spot("Dog Spot 1", 0, G)], 12,
         [[[-1.85, -5.8], [-1.4, -3.7], [0.5, -3.7], [0.75, -4.0]]], cap(-1.2, 1.2, G, -3.3))
-    # The dog at the edge of a high step, a stone at its back, the hive below: the edge side has no room for
-    # a leg on the step, so the leg goes down the cliff; a short one is pushed up and out.
-    add("a long leg down the cliff", g() + [block("Step", -2.5, -4.5, 6, 3), block("Stone", -1.2, -2.6, 0.6, 0.8)],
-        [hive("Hive 1", 3.8, -5.2, False)], [spot("Dog Spot 1", -0.2, -3.0)], 16, [[[0.55, -5.2], [-1.0, -0.7]]],
-        cap(-1.45, 0.95, -2.9, -0.6))
     # A pillar against the right wall, bees from the left: hug the pillar on the open side, lean on the wall.
     add("the pillar by the wall", g() + [pillar("Pillar", 3.0, -3.0), block("Right Wall", 4.85, -2.0, 0.5, 8)],
         [hive("Hive 1", -3.3, -4.5, True)], [spot("Dog Spot 1", 3.0, -3.0)], 16,
         [[[3.21, -0.41], [2.99, -0.52], [2.79, -0.68], [2.62, -0.89], [2.48, -1.12], [2.38, -1.38], [2.33, -1.67],
           [2.32, -1.96], [2.36, -2.24], [2.44, -2.51], [2.56, -2.76]]], cap(1.8, 4.3, -3.1, -0.9))
-    # The dog down in a hollow just wider than itself, the hive up on the rim: a cup standing on the rims
-    # slides off under the bees; one set down inside the hollow has its feet held by its sides.
-    add("feet in the hollow", g() + [block("Left Rim", -2.95, -5.6, 3.3, 0.8), block("Right Rim", 2.95, -5.6, 3.3, 0.8)],
-        [hive("Hive 1", -3.4, -4.0, True)], [spot("Dog Spot 1", 0, G)], 16,
-        [[[-2.35, -5.58], [0.24, -3.8], [0.77, -5.27]]], cap(-2.0, 2.0, -5.2, -3.3))
     # A wall hanging down to just above the floor between the hive and the dog: the bees come under it.
     # A cup by the dog is pushed away; a short door propped against the wall from the hive's side shuts
     # the gap, and the bees press it harder against the wall.
     add("a door under the hanging wall", g() + [block("Hanging Wall", -1.8, 0.0, 0.5, 9.2)],
         [hive("Hive 1", -3.6, -5.2, True)], [spot("Dog Spot 1", 0, G)], 16,
         [[[-2.5, -6.0], [-2.1, -4.1]]], cap(-1.2, 1.2, G, -3.3))
+    # The dog down in a hollow just wider than itself, the hive up on the rim and many bees: they push the
+    # line away from the hive, so a cup standing on the rims slides off; a line whose far foot is set down
+    # inside the hollow has that foot held by the hollow's side.
+    add("feet in the hollow", g() + [block("Left Rim", -2.95, -5.6, 3.3, 0.8), block("Right Rim", 2.95, -5.6, 3.3, 0.8)],
+        [hive("Hive 1", -3.4, -4.0, True)], [spot("Dog Spot 1", 0, G)], 22,
+        [[[-2.0, -5.1], [-0.1, -3.85], [1.2, -5.9]]], cap(-2.0, 2.0, -5.2, -3.3))
     # A ledge on the right wall barely wider than the dog, the hive below at the left: the wall is one leg.
     add("lean the roof on the wall", g() + [block("Ledge", 3.3, -2.25, 2.6, 0.5), block("Right Wall", 4.85, -1.0, 0.5, 8)],
         [hive("Hive 1", -2.6, -4.8, True)], [spot("Dog Spot 1", 2.6, -2.0)], 12,
@@ -119,6 +115,11 @@ def main():
          block("Right Floor", 3.6, -4.25, 4.2, 0.5)],
         [hive("Hive 1", -2.8, -5.3, True), hive("Hive 2", 2.8, -5.3, False)], [spot("Dog Spot 1", 0, -4.0)], 12,
         [cap(-0.85, 0.85, -4.6, -1.7)], cap(-1.9, 1.9, -3.9, -1.6))
+    # The dog at the edge of a high step, a stone at its back, the hive below: the edge side has no room for
+    # a leg on the step, so the leg goes down the cliff; a short one is pushed up and out.
+    add("a long leg down the cliff", g() + [block("Step", -2.5, -4.5, 6, 3), block("Stone", -1.2, -2.6, 0.6, 0.8)],
+        [hive("Hive 1", 3.8, -5.2, False)], [spot("Dog Spot 1", -0.2, -3.0)], 16, [[[0.55, -5.2], [-1.0, -0.7]]],
+        cap(-1.45, 0.95, -2.9, -0.6))
     # A slab low over the ground, hives at ground level: the ring must pass through the narrow gap under it.
     add("thread the ring under the low slab", g() + [block("Low Slab", 0, -4.6, 2.4, 0.5)],
         [hive("Hive 1", -3.5, -5.3, True), hive("Hive 2", 3.5, -5.3, False)], [spot("Dog Spot 1", 0, -4.35)], 12,
@@ -166,7 +167,7 @@ def main():
 # the level records the solver's line, grown about its centre until it won at least 49 of 50 trials
 # (`pelvoran solve hard:N --check FILE --trials 50`). After level 2 the levels follow the solver's share of
 # winning strokes (`--difficulty`), which falls from level to level.
-INK = {1: 4.43, 2: 7.3, 3: 2.86, 4: 3.58, 5: 2.75, 6: 4.01, 7: 4.43, 8: 2.58, 9: 3.06, 10: 7.3, 11: 6.53,
+INK = {1: 4.43, 2: 7.3, 3: 2.86, 4: 2.75, 5: 4.43, 6: 3.72, 7: 2.58, 8: 3.06, 9: 7.3, 10: 3.58, 11: 6.53,
        12: 7.63, 13: 7.84, 14: 12.49, 15: 7.86}
 
 

@@ -12,24 +12,6 @@
 namespace pv::test {
 namespace {
 
-int Seeds() {
-    const char* v = std::getenv("PV_PROOF_SEEDS");
-    int n = v ? std::atoi(v) : 0;
-    return n > 0 ? std::min(n, 10) : 10;
-}
-
-// PV_HARD_LEVELS="3" or "1,4" narrows a run to some levels while tuning them.
-bool Selected(int level) {
-    const char* only = std::getenv("PV_HARD_LEVELS");
-    if (!only || !*only) return true;
-    std::string list = std::string(",") + only + ",";
-    return list.find("," + std::to_string(level) + ",") != std::string::npos;
-}
-
-bool Verbose() {
-    return std::getenv("PV_LEVELS_VERBOSE") != nullptr;
-}
-
 struct Tally {
     int won = 0, lost = 0;
     double shortest = 1e9;
@@ -43,7 +25,7 @@ Tally Replay(int level, const nlohmann::json& script, int trials, const char* wh
         Trial trial = TrialNumber(k);
         Outcome o = PlayLevelOf(ModePlay::Hard, level, ApplyTrial(script, trial), trial.seed);
         EXPECT_TRUE(o.error.empty()) << o.error;
-        if (Verbose())
+        if (ProofVerbose())
             std::printf("hard %d %s trial %d: result %d won %d length %.2f\n", level, what, k, o.result, o.won,
                         o.length);
         if (!o.result) continue;
@@ -61,8 +43,8 @@ class HardProofs : public ::testing::TestWithParam<int> {};
 
 TEST_P(HardProofs, SolutionsWinTheUnshieldedAndTheNaiveLinesLose) {
     int n = GetParam();
-    if (!Selected(n)) GTEST_SKIP();
-    const int kSeeds = Seeds();
+    if (!LevelSelected("PV_HARD_LEVELS", n)) GTEST_SKIP();
+    const int trials = ProofTrials();
     nlohmann::json file = LevelFile(n, "hard");
     ASSERT_TRUE(file.is_object()) << "hard level " << n;
     ASSERT_FALSE(file.value("title", "").empty()) << "hard level " << n << " names its idea";
@@ -71,13 +53,13 @@ TEST_P(HardProofs, SolutionsWinTheUnshieldedAndTheNaiveLinesLose) {
     ASSERT_TRUE(file.contains("naive")) << "hard level " << n;
     EXPECT_TRUE(file["object"]["components"][0].value("hardMode", false)) << "hard level " << n;
     for (const auto& solution : file["solutions"]) {
-        Tally t = Replay(n, solution, kSeeds, "solution");
-        EXPECT_GE(t.won, kSeeds - 1) << "hard level " << n << " solution " << solution.dump();
+        Tally t = Replay(n, solution, trials, "solution");
+        EXPECT_GE(t.won, trials - 1) << "hard level " << n << " solution " << solution.dump();
     }
-    EXPECT_GE(Replay(n, file["noShield"], kSeeds, "no shield").lost, kSeeds - 1) << "hard level " << n;
+    EXPECT_GE(Replay(n, file["noShield"], trials, "no shield").lost, trials - 1) << "hard level " << n;
     // The naive line may win at most three of ten trials (scaled to the trials run, rounded: one of the
     // sanitizer run's two).
-    EXPECT_LE(Replay(n, file["naive"], kSeeds, "naive").won, (3 * kSeeds + 5) / 10) << "hard level " << n;
+    EXPECT_LE(Replay(n, file["naive"], trials, "naive").won, (3 * trials + 5) / 10) << "hard level " << n;
 }
 
 int HardLevelCount() {

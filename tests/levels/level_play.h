@@ -1,7 +1,9 @@
 // Plays one normal level in-process through the entry the headless runner's --start-level uses.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +16,29 @@
 #include "progress/pref_manager.h"
 
 namespace pv::test {
+
+// How many trials a level proof plays: ten, or fewer when PV_PROOF_SEEDS says so. The sanitizer run sets
+// it lower: there the point is to drive every level's code paths under the checkers, and the odds are
+// proven by the optimised run.
+inline int ProofTrials() {
+    const char* v = std::getenv("PV_PROOF_SEEDS");
+    int n = v ? std::atoi(v) : 0;
+    return n > 0 ? std::min(n, 10) : 10;
+}
+
+// Whether the environment variable `env` ("3" or "1,4"), which narrows a run to some levels while tuning
+// them, lets level `level` play; unset or empty lets every level play.
+inline bool LevelSelected(const char* env, int level) {
+    const char* only = std::getenv(env);
+    if (!only || !*only) return true;
+    std::string list = std::string(",") + only + ",";
+    return list.find("," + std::to_string(level) + ",") != std::string::npos;
+}
+
+// PV_LEVELS_VERBOSE prints every trial of the proofs.
+inline bool ProofVerbose() {
+    return std::getenv("PV_LEVELS_VERBOSE") != nullptr;
+}
 
 struct Outcome {
     bool result = false;  // a level_result line was seen

@@ -14,12 +14,6 @@
 namespace pv::test {
 namespace {
 
-int Trials() {
-    const char* v = std::getenv("PV_PROOF_SEEDS");
-    int n = v ? std::atoi(v) : 0;
-    return n > 0 ? std::min(n, 10) : 10;
-}
-
 std::vector<std::string> PendingLevels() {
     std::vector<std::string> names;
     std::error_code ec;
@@ -40,7 +34,7 @@ int Wins(const std::string& map, const nlohmann::json& script, int trials) {
         Outcome o = PlayMap(kPlace, map, ApplyTrial(script, TrialNumber(k)), TrialNumber(k).seed);
         EXPECT_TRUE(o.error.empty()) << o.error;
         EXPECT_TRUE(o.result) << map << " trial " << k << " gave no result";
-        if (std::getenv("PV_LEVELS_VERBOSE"))
+        if (ProofVerbose())
             std::printf("%s trial %d: result %d won %d length %.2f\n", map.c_str(), k, o.result, o.won,
                         o.length);
         if (o.result && o.won) ++wins;
@@ -57,7 +51,7 @@ TEST_P(PendingProofs, SolutionsWinTheUnshieldedAndTheNaiveLinesLose) {
     ASSERT_TRUE(file.is_object()) << name;
     ASSERT_TRUE(file.contains("solutions") && !file["solutions"].empty()) << name;
     ASSERT_TRUE(file.contains("noShield") && file.contains("naive")) << name;
-    const int trials = Trials();
+    const int trials = ProofTrials();
     for (const auto& solution : file["solutions"])
         EXPECT_GE(Wins(map, solution, trials), trials - 1) << name << " solution " << solution.dump();
     EXPECT_LE(Wins(map, file["noShield"], trials), 1) << name;

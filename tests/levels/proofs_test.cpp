@@ -12,26 +12,7 @@
 namespace pv::test {
 namespace {
 
-// Ten trials prove a level. The sanitizer run sets PV_PROOF_SEEDS lower: there the point is to drive every
-// level's code paths under the checkers, and the odds are proven by the optimised run.
-int Trials() {
-    const char* v = std::getenv("PV_PROOF_SEEDS");
-    int n = v ? std::atoi(v) : 0;
-    return n > 0 ? std::min(n, 10) : 10;
-}
 constexpr int kFirstTrial = 11;  // past seeds 1-10, which the levels were first tuned on
-
-// PV_LEVELS="3" or "1,4" narrows a run to some levels while tuning them.
-bool Selected(int level) {
-    const char* only = std::getenv("PV_LEVELS");
-    if (!only || !*only) return true;
-    std::string list = std::string(",") + only + ",";
-    return list.find("," + std::to_string(level) + ",") != std::string::npos;
-}
-
-bool Verbose() {
-    return std::getenv("PV_LEVELS_VERBOSE") != nullptr;
-}
 
 struct Tally {
     int wins = 0;
@@ -46,7 +27,7 @@ Tally PlayTrials(int level, const nlohmann::json& script, int count, const char*
         Trial trial = TrialNumber(k);
         Outcome o = PlayLevel(level, ApplyTrial(script, trial), trial.seed);
         if (!o.error.empty()) t.errors += o.error + "; ";
-        if (Verbose())
+        if (ProofVerbose())
             std::printf("level %d %s trial %d: result %d won %d stars %d length %.2f\n", level, what, k,
                         o.result, o.won, o.stars, o.length);
         ++t.played;
@@ -62,8 +43,8 @@ class Proofs : public ::testing::TestWithParam<int> {};
 
 TEST_P(Proofs, SolutionsWinTheUnshieldedAndTheNaiveLinesLose) {
     int n = GetParam();
-    if (!Selected(n)) GTEST_SKIP();
-    const int trials = Trials();
+    if (!LevelSelected("PV_LEVELS", n)) GTEST_SKIP();
+    const int trials = ProofTrials();
     nlohmann::json file = LevelFile(n);
     ASSERT_TRUE(file.is_object()) << "level " << n;
     EXPECT_FALSE(file.value("title", "").empty()) << "level " << n << " has a title";
@@ -114,7 +95,7 @@ TEST(TutorialGuide, TracedInEightTenthsOfASecondWins) {
     }
     nlohmann::json script = {{"after", "scene_loaded:GamePlay"},
                              {"steps", {{{"at", 0.6}, {"stroke", stroke}, {"duration", 0.8}}}}};
-    const int trials = Trials();
+    const int trials = ProofTrials();
     Tally t = PlayTrials(1, script, trials, "guide");
     EXPECT_GE(t.wins, trials - 1) << "the traced guide wins";
 }

@@ -14,6 +14,7 @@
 #include "actors/dog/check_bee_near_dog.h"
 #include "actors/dog/dog_controller.h"
 #include "app/bootstrap.h"
+#include "platform/physics/collision2d.h"
 #include "level/game_controller.h"
 #include "platform/data/data_module.h"
 #include "platform/physics/box_collider2d.h"
@@ -146,6 +147,14 @@ inline SkeletonAnimation* RigOf(DogController* dog) {
 }
 inline std::string AnimationOf(DogController* dog) {
     return dog->skeleton->skeleton().animationName();
+}
+
+// A collision message as the physics module delivers it, from a collider on `other`.
+inline Collision2D ContactWith(Object* other) {
+    Collision2D c;
+    c.collider = other->GetComponent<Collider2D>();
+    c.gameObject = other;
+    return c;
 }
 
 }  // namespace pv::test

@@ -8,14 +8,6 @@
 namespace pv::test {
 namespace {
 
-// A collision message as the physics module delivers it, from a collider on `other`.
-Collision2D ContactWith(Object* other) {
-    Collision2D c;
-    c.collider = other->GetComponent<Collider2D>();
-    c.gameObject = other;
-    return c;
-}
-
 TEST(Bee, WithOneDogThatDogIsAlwaysTheTarget) {
     ActorWorld aw;
     DogController* dog = aw.Dog({3, 0});

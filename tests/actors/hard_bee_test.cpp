@@ -13,13 +13,6 @@
 namespace pv::test {
 namespace {
 
-Collision2D ContactWith(Object* other) {
-    Collision2D c;
-    c.collider = other->GetComponent<Collider2D>();
-    c.gameObject = other;
-    return c;
-}
-
 void ExpectNear(Vec2 got, Vec2 want, const std::string& what) {
     EXPECT_NEAR(got.x, want.x, 1e-4f) << what;
     EXPECT_NEAR(got.y, want.y, 1e-4f) << what;

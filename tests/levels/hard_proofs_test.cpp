@@ -12,16 +12,14 @@
 namespace pv::test {
 namespace {
 
-struct Tally {
+struct HardTally {
     int won = 0, lost = 0;
     double shortest = 1e9;
 };
 
-constexpr int kFirstTrial = 11;  // past trials 1-10, which the levels were tuned on
-
-Tally Replay(int level, const nlohmann::json& script, int trials, const char* what) {
-    Tally t;
-    for (int k = kFirstTrial; k < kFirstTrial + trials; ++k) {
+HardTally Replay(int level, const nlohmann::json& script, int trials, const char* what) {
+    HardTally t;
+    for (int k = kProofFirstTrial; k < kProofFirstTrial + trials; ++k) {
         Trial trial = TrialNumber(k);
         Outcome o = PlayLevelOf(ModePlay::Hard, level, ApplyTrial(script, trial), trial.seed);
         EXPECT_TRUE(o.error.empty()) << o.error;
@@ -53,7 +51,7 @@ TEST_P(HardProofs, SolutionsWinTheUnshieldedAndTheNaiveLinesLose) {
     ASSERT_TRUE(file.contains("naive")) << "hard level " << n;
     EXPECT_TRUE(file["object"]["components"][0].value("hardMode", false)) << "hard level " << n;
     for (const auto& solution : file["solutions"]) {
-        Tally t = Replay(n, solution, trials, "solution");
+        HardTally t = Replay(n, solution, trials, "solution");
         EXPECT_GE(t.won, trials - 1) << "hard level " << n << " solution " << solution.dump();
     }
     EXPECT_GE(Replay(n, file["noShield"], trials, "no shield").lost, trials - 1) << "hard level " << n;

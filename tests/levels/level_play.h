@@ -35,6 +35,9 @@ inline bool LevelSelected(const char* env, int level) {
     return list.find("," + std::to_string(level) + ",") != std::string::npos;
 }
 
+// The proofs play trials from here on: trials 1-10 are the ones the levels were tuned on.
+inline constexpr int kProofFirstTrial = 11;
+
 // PV_LEVELS_VERBOSE prints every trial of the proofs.
 inline bool ProofVerbose() {
     return std::getenv("PV_LEVELS_VERBOSE") != nullptr;

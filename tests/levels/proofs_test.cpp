@@ -12,8 +12,6 @@
 namespace pv::test {
 namespace {
 
-constexpr int kFirstTrial = 11;  // past seeds 1-10, which the levels were first tuned on
-
 struct Tally {
     int wins = 0;
     int played = 0;
@@ -23,7 +21,7 @@ struct Tally {
 
 Tally PlayTrials(int level, const nlohmann::json& script, int count, const char* what) {
     Tally t;
-    for (int k = kFirstTrial; k < kFirstTrial + count; ++k) {
+    for (int k = kProofFirstTrial; k < kProofFirstTrial + count; ++k) {
         Trial trial = TrialNumber(k);
         Outcome o = PlayLevel(level, ApplyTrial(script, trial), trial.seed);
         if (!o.error.empty()) t.errors += o.error + "; ";

@@ -26,7 +26,7 @@ SDL_Color PixelAt(SDL_Surface* s, Vec2 target) {
     return c;
 }
 
-const char* kSquare = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+const char* kWhiteSquare = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
   <rect width="100" height="100" fill="#ffffff"/></svg>)";
 
 TEST(Screenshot, DemoSceneWritesA540x960Png) {
@@ -69,7 +69,7 @@ TEST(Screenshot, SpriteAndMaskPixels) {
     RenderWorld rw;
     World& w = *rw.world;
     Camera* cam = AddMainCamera(w);
-    SpriteRef square = rw.render->sprites().Add("test/square", kSquare);
+    SpriteRef square = rw.render->sprites().Add("test/square", kWhiteSquare);
 
     // A 2 × 2 square at (-3, 0); a masked one at (3, 0) visible only inside a 1 × 1 mask at (3, 0).
     Object* a = w.CreateObject("A");

@@ -14,7 +14,7 @@ using nlohmann::json;
 
 // A red bar left of the origin, a two-colour sprite right of it (blue on top in the art), a green disc on a
 // turned bone above; the sprite is shown twice so its ids must be told apart.
-const char* kRig = R"({
+const char* kSvgRig = R"({
   "bones": [{"name": "root"}, {"name": "top", "parent": "root", "x": 0, "y": 2, "rotation": 90}],
   "slots": [{"name": "left", "bone": "root", "attachment": "bar"},
             {"name": "right", "bone": "root", "attachment": "card"},
@@ -50,7 +50,7 @@ struct Pixel {
 TEST(RigSvg, RasterisedPoseMatchesTheRig) {
     SpriteLibrary sprites("/nonexistent");
     sprites.Add("t/card", kCard);
-    Skeleton pose = Pose(kRig);
+    Skeleton pose = Pose(kSvgRig);
     RigSvgOptions options;
     options.pixelsPerUnit = 100;
     options.margin = 0;

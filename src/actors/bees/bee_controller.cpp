@@ -270,9 +270,7 @@ void BeeController::_dying() {
 }
 
 void BeeController::explode() {
-    int mask = 0;
-    for (const std::string& name : layerToHit)
-        if (int layer = world().FindLayer(name); layer >= 0) mask |= 1 << layer;
+    int mask = LayerMaskOf(world(), layerToHit);
     Vec2 me = transform().position().xy();
     for (Collider2D* c : OverlapCircleAll(world(), me, forceExplode, mask)) {
         auto* rb = c->gameObject()->GetComponentInParent<Rigidbody2D>();

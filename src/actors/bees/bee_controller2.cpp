@@ -331,9 +331,7 @@ void BeeController2::_dying() {
 }
 
 void BeeController2::explode() {
-    int mask = 0;
-    for (const std::string& name : layerToHit)
-        if (int layer = world().FindLayer(name); layer >= 0) mask |= 1 << layer;
+    int mask = LayerMaskOf(world(), layerToHit);
     Vec2 me = transform().position().xy();
     for (Collider2D* c : OverlapCircleAll(world(), me, forceExplode, mask)) {
         // Unlike the normal bee's blast, only bodies on the collider's own object are pushed.

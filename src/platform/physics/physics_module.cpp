@@ -973,13 +973,24 @@ std::vector<Collider2D*> OverlapCircleAll(World& world, Vec2 center, float radiu
     return out;
 }
 
-int LayerMaskOf(World& world, std::initializer_list<std::string_view> layerNames) {
+namespace {
+template <class Names>
+int MaskOfNames(World& world, const Names& layerNames) {
     int mask = 0;
-    for (auto name : layerNames) {
+    for (const auto& name : layerNames) {
         int layer = world.FindLayer(name);
         if (layer >= 0 && layer < 32) mask |= static_cast<int>(1u << layer);
     }
     return mask;
+}
+}  // namespace
+
+int LayerMaskOf(World& world, std::initializer_list<std::string_view> layerNames) {
+    return MaskOfNames(world, layerNames);
+}
+
+int LayerMaskOf(World& world, const std::vector<std::string>& layerNames) {
+    return MaskOfNames(world, layerNames);
 }
 
 }  // namespace pv

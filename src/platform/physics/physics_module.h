@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -104,5 +105,6 @@ std::vector<Collider2D*> OverlapCircleAll(World& world, Vec2 center, float radiu
                                           int layerMask = kAllLayers);
 // The mask of the named layers (names not known to the world are skipped).
 int LayerMaskOf(World& world, std::initializer_list<std::string_view> layerNames);
+int LayerMaskOf(World& world, const std::vector<std::string>& layerNames);
 
 }  // namespace pv

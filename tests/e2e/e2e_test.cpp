@@ -4,6 +4,7 @@
 // event line carries it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -288,7 +289,8 @@ TEST(EndToEnd, PassedNormalLevelsOpenHardLevelsAndAHardWinIsStored) {
         ASSERT_EQ(status, 0);
         RunPelvoran("--headless --max-seconds 2 --profile " + profile, status);
         ASSERT_EQ(status, 0);
-        json dump = json::parse(RunPelvoran("profile --profile " + profile + " dump", status), nullptr, false);
+        json dump =
+            json::parse(RunPelvoran("profile --profile " + profile + " dump", status), nullptr, false);
         ASSERT_TRUE(dump.contains("LevelHardStar")) << dump.dump();
         json hard = json::parse(dump["LevelHardStar"]["value"].get<std::string>(), nullptr, false);
         EXPECT_EQ(hard, json(std::vector<int>(c.hardOpen, 0))) << c.maps << " maps";
@@ -298,13 +300,15 @@ TEST(EndToEnd, PassedNormalLevelsOpenHardLevelsAndAHardWinIsStored) {
         }
         fs::path script = dir / "solution.json";
         std::ofstream(script) << ReadJson(kData / "levels" / "hard" / "001.json")["solutions"][0].dump();
-        std::string out = RunPelvoran("--headless --max-seconds 14 --until level_result --profile " + profile +
-                                          " --start-level hard:1 --script " + script.string(),
+        std::string out = RunPelvoran("--headless --max-seconds 14 --until level_result --profile " +
+                                          profile + " --start-level hard:1 --script " + script.string(),
                                       status);
         std::string why;
-        ASSERT_FALSE(InOrder(Lines(out), {{"level_result", {{"mode", "hard"}, {"level", 1}, {"won", true}}}}, why)
-                         .empty())
-            << why << "\n" << out;
+        ASSERT_FALSE(
+            InOrder(Lines(out), {{"level_result", {{"mode", "hard"}, {"level", 1}, {"won", true}}}}, why)
+                .empty())
+            << why << "\n"
+            << out;
         dump = json::parse(RunPelvoran("profile --profile " + profile + " dump", status), nullptr, false);
         hard = json::parse(dump["LevelHardStar"]["value"].get<std::string>(), nullptr, false);
         ASSERT_EQ(hard.size(), static_cast<size_t>(c.hardOpen));
@@ -349,7 +353,8 @@ int CountLines(const std::vector<json>& lines, const std::string& kind, const js
 }
 
 // The index of the first line of that kind with those fields at or after `from`; lines.size() if none.
-size_t FindLine(const std::vector<json>& lines, const std::string& kind, const json& fields, size_t from = 0) {
+size_t FindLine(const std::vector<json>& lines, const std::string& kind, const json& fields,
+                size_t from = 0) {
     std::string why;
     std::vector<json> rest(lines.begin() + static_cast<long>(std::min(from, lines.size())), lines.end());
     std::vector<size_t> at = InOrder(rest, {{kind, fields}}, why);
@@ -364,25 +369,24 @@ TEST(EndToEnd, TheRoadToLevelTwoAndHomeMeetsRemoteSettingsAndTheBanner) {
     fs::path profile = dir / "profile";
     fs::path settings = RemoteSettings(dir, {{"TIME_FOR_INTER", 10}, {"BEE_BOSS", "ON"}});
     int status = 0;
-    std::string out = RunPelvoran("--headless --max-seconds 16 --profile " + profile.string() + " --settings " +
-                                      settings.string() + " --script " +
+    std::string out = RunPelvoran("--headless --max-seconds 16 --profile " + profile.string() +
+                                      " --settings " + settings.string() + " --script " +
                                       (kData / "scripts" / "menu_to_level2.json").string(),
                                   status);
     ASSERT_EQ(status, 0) << out;
     std::vector<json> lines = Lines(out);
     std::string why;
-    std::vector<size_t> at =
-        InOrder(lines,
-                {{"scene_loaded", {{"name", "Start"}}},
-                 {"remote", {{"action", "fetch"}, {"status", "success"}}},
-                 {"scene_loaded", {{"name", "LoadingScene"}}},
-                 {"analytics", {{"name", "PLAY_LEVEL_1"}}},
-                 {"level_result", {{"level", 1}, {"won", true}}},
-                 {"analytics", {{"name", "PLAY_LEVEL_2"}}},
-                 {"analytics", {{"name", "BANNER_ADS"}}},
-                 {"ad", {{"action", "hide"}, {"format", "BANNER"}}},
-                 {"scene_loaded", {{"name", "LoadingScene"}}}},
-                why);
+    std::vector<size_t> at = InOrder(lines,
+                                     {{"scene_loaded", {{"name", "Start"}}},
+                                      {"remote", {{"action", "fetch"}, {"status", "success"}}},
+                                      {"scene_loaded", {{"name", "LoadingScene"}}},
+                                      {"analytics", {{"name", "PLAY_LEVEL_1"}}},
+                                      {"level_result", {{"level", 1}, {"won", true}}},
+                                      {"analytics", {{"name", "PLAY_LEVEL_2"}}},
+                                      {"analytics", {{"name", "BANNER_ADS"}}},
+                                      {"ad", {{"action", "hide"}, {"format", "BANNER"}}},
+                                      {"scene_loaded", {{"name", "LoadingScene"}}}},
+                                     why);
     ASSERT_FALSE(at.empty()) << why << "\n" << out;
     // No banner on level 1, and none after going home; level 1 and 2 show no interstitial.
     EXPECT_EQ(CountLines(lines, "analytics", {{"name", "BANNER_ADS"}}), 1) << out;
@@ -482,10 +486,11 @@ TEST(EndToEnd, ATapUnderARewardedAdGoesToTheAd) {
     steps.push_back({{"at", 3.5}, {"tap", "Canvas/Win/Panel/Collect"}});
     fs::path script = WriteJson(dir / "double.json", {{"steps", steps}});
     int status = 0;
-    std::string out = RunPelvoran("--headless --max-seconds 20 --until analytics:PLAY_LEVEL_2 --start-level "
-                                  "normal:1 --profile " +
-                                      (dir / "profile").string() + " --script " + script.string(),
-                                  status);
+    std::string out = RunPelvoran(
+        "--headless --max-seconds 20 --until analytics:PLAY_LEVEL_2 --start-level "
+        "normal:1 --profile " +
+            (dir / "profile").string() + " --script " + script.string(),
+        status);
     ASSERT_EQ(status, 0) << out;
     std::vector<json> lines = Lines(out);
     size_t show = FindLine(lines, "ad", {{"action", "show"}, {"format", "REWARDED"}});
@@ -494,7 +499,8 @@ TEST(EndToEnd, ATapUnderARewardedAdGoesToTheAd) {
     size_t click = FindLine(lines, "ad", {{"action", "click"}, {"format", "REWARDED"}}, show);
     EXPECT_LT(click, hide) << "the tap did not reach the ad\n" << out;
     for (size_t i = show; i < hide; ++i)
-        EXPECT_FALSE(lines[i].value("kind", "") == "sound" && lines[i].value("clip", "") == "Button_Click_Kimu")
+        EXPECT_FALSE(lines[i].value("kind", "") == "sound" &&
+                     lines[i].value("clip", "") == "Button_Click_Kimu")
             << "the tap reached the button under the ad: " << lines[i].dump();
     // The reward pays the second gold and moves on to level 2.
     EXPECT_LT(FindLine(lines, "analytics", {{"name", "PLAY_LEVEL_2"}}, hide), lines.size()) << out;
@@ -504,10 +510,88 @@ TEST(EndToEnd, ATapUnderARewardedAdGoesToTheAd) {
     fs::remove_all(dir);
 }
 
+// The road through every normal map: a fresh profile, the menu's Play, and each level won in turn with its
+// recorded line, past the star offer, the rating question, the win popup and the interstitials, with no
+// rewarded ad. At the end every level is passed, hard and boss groups are open by the menu's rule, and the
+// gold earned buys about half of the shop's paid skins, cheapest first.
+TEST(EndToEnd, TheRoadWinsEveryNormalLevelInOrder) {
+    int levels = 0;
+    while (fs::exists(kData / "levels" / "normal" /
+                      (std::string(levels + 1 < 10 ? "00" : "0") + std::to_string(levels + 1) + ".json")))
+        ++levels;
+    ASSERT_GE(levels, 10);
+    ASSERT_EQ(levels % 10, 0) << "a map holds ten levels";
+    fs::path dir = TempDir("all-maps");
+    json steps = {{{"after", "scene_loaded:LoadingScene"}, {"at", 0.5}, {"tap", "Canvas/Safe/Home/Play"}}};
+    for (int n = 1; n <= levels; ++n) {
+        for (const json& s : SolutionSteps(n, "scene_loaded:GamePlay"))
+            steps.push_back(s);
+        // Whichever of the star offer and the rating question came up is declined.
+        steps.push_back({{"after", "level_result"}, {"at", 9.0}, {"tap", "Canvas/Collect Star/Panel/No"}});
+        steps.push_back({{"at", 9.0}, {"tap", "Canvas/Rate/Panel/Close"}});
+        steps.push_back({{"at", 9.5}, {"tap", "Canvas/Win/Panel/Collect"}});
+    }
+    fs::path profile = dir / "profile";
+    int status = 0;
+    std::string out = RunPelvoran("--headless --max-seconds " + std::to_string(25 * levels) +
+                                      " --until analytics:PLAY_LEVEL_" + std::to_string(levels + 1) +
+                                      " --profile " + profile.string() + " --script " +
+                                      WriteJson(dir / "road.json", {{"steps", steps}}).string(),
+                                  status);
+    ASSERT_EQ(status, 0) << out;
+    std::vector<json> lines = Lines(out);
+    std::vector<Expect> wins;
+    for (int n = 1; n <= levels; ++n)
+        wins.push_back({"level_result", {{"mode", "normal"}, {"level", n}, {"won", true}}});
+    std::string why;
+    ASSERT_FALSE(InOrder(lines, wins, why).empty()) << why;
+    EXPECT_EQ(CountLines(lines, "level_result", {{"won", false}}), 0);
+
+    json dump =
+        json::parse(RunPelvoran("profile --profile " + profile.string() + " dump", status), nullptr, false);
+    ASSERT_EQ(status, 0);
+    json stars = json::parse(dump["LevelStar"]["value"].get<std::string>(), nullptr, false);
+    ASSERT_EQ(stars.size(), static_cast<size_t>(levels / 10)) << stars.dump();
+    for (auto& [map, list] : stars.items())
+        for (const json& v : list)
+            EXPECT_GE(v.get<int>(), 2) << "map " << map << ": " << list.dump();
+    // Hard groups of five open at every twenty passed levels once three maps are open, boss groups at every
+    // twenty-eight; the menu writes them when it shows.
+    struct Open {
+        int levels, hard, boss;
+    } const table[] = {{10, 0, 0}, {20, 0, 0}, {30, 5, 5}, {40, 10, 5}, {50, 10, 5}, {60, 15, 10}};
+    for (const Open& o : table) {
+        if (o.levels != levels) continue;
+        auto count = [&](const char* key) {
+            if (!dump.contains(key)) return 0;
+            json list = json::parse(dump[key]["value"].get<std::string>(), nullptr, false);
+            return list.is_array() ? static_cast<int>(list.size()) : 0;
+        };
+        EXPECT_EQ(count("LevelHardStar"), o.hard) << dump.dump();
+        EXPECT_EQ(count("LevelBossStar"), o.boss) << dump.dump();
+    }
+    // Twenty gold a win, no doubling.
+    int gold = dump["Gold"]["value"].get<int>();
+    EXPECT_EQ(gold, 20 * levels);
+    if (levels == 60) {
+        std::vector<int> prices;
+        for (const json& skin : ReadJson(kData / "skins.json"))
+            if (skin["price"].get<int>() > 0) prices.push_back(skin["price"].get<int>());
+        std::sort(prices.begin(), prices.end());
+        size_t bought = 0;
+        for (int spent = 0; bought < prices.size() && spent + prices[bought] <= gold; ++bought)
+            spent += prices[bought];
+        EXPECT_GE(bought * 10, prices.size() * 4) << gold << " gold";
+        EXPECT_LE(bought * 10, prices.size() * 6) << gold << " gold";
+    }
+    fs::remove_all(dir);
+}
+
 // Every button of the level screen answers with the click sound.
 TEST(EndToEnd, TheLevelScreensButtonsClick) {
     fs::path dir = TempDir("clicks");
-    json script = {{"steps", {{{"after", "scene_loaded:GamePlay"}, {"at", 1.0}, {"tap", "Canvas/Safe/Top/Shop"}}}}};
+    json script = {
+        {"steps", {{{"after", "scene_loaded:GamePlay"}, {"at", 1.0}, {"tap", "Canvas/Safe/Top/Shop"}}}}};
     int status = 0;
     std::string out = RunPelvoran("--headless --max-seconds 3 --start-level normal:2 --profile " +
                                       (dir / "profile").string() + " --script " +

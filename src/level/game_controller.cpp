@@ -22,10 +22,6 @@ GameController* GameController::gcon = nullptr;
 
 namespace {
 
-int CeilDiv10(int level) {
-    return (level + 9) / 10;
-}
-
 const char* ModeName(ModePlay m) {
     switch (m) {
         case ModePlay::Normal:
@@ -123,7 +119,7 @@ void GameController::CreateLevel() {
         int l = pref->CurrentLevel();
         level = l;
         int n = static_cast<int>(pref->Maps.size());
-        int key = std::min(CeilDiv10(l), n / 10);
+        int key = std::min(MapOfLevel(l), n / 10);
         int index = (l - 1) % 10;
         auto it = pref->MapStars.find(key);
         if (l > n) {

@@ -21,10 +21,6 @@ UIController* UIController::uicon = nullptr;
 
 namespace {
 
-int CeilDiv10(int level) {
-    return (level + 9) / 10;
-}
-
 void ShowAll(const std::vector<Ref<Object>>& objects, bool show) {
     for (auto& o : objects)
         if (o) o->SetActive(show);
@@ -215,7 +211,7 @@ Task UIController::WinLevel() {
         if (current > 2 && !gcon->Skipped) svc::ShowInterstitial(world());
         if (!afterAd()) co_await WaitUntil(afterAd);
         int next = current + 1;
-        int k = CeilDiv10(next);
+        int k = MapOfLevel(next);
         if (k == 1 || pref->CurrentStar() >= 10 * k) {
             try {
                 pref->SetStar(next, 0, true);
@@ -304,7 +300,7 @@ Task UIController::nextLevel() {
     ModePlay mode = pref->CurrentMode;
     if (mode == ModePlay::Normal) {
         int next = pref->CurrentLevel() + 1;
-        int k = CeilDiv10(next);
+        int k = MapOfLevel(next);
         if (pref->MapStars.count(k)) {
             pref->SetStar(next, 0, true);
         } else {

@@ -36,10 +36,6 @@ std::string Join(const std::vector<std::string>& keys) {
     return out;
 }
 
-int CeilDiv10(int level) {
-    return (level + 9) / 10;
-}
-
 bool IsIntArray(const nlohmann::json& j) {
     if (!j.is_array()) return false;
     for (auto& e : j)
@@ -345,7 +341,7 @@ void PrefManager::SetSelectedLevel(int level, ModePlay mode) {
 
 void PrefManager::SetStar(int level, int star, bool set0) {
     int n = static_cast<int>(Maps.size());
-    int key = std::min(CeilDiv10(level), n / 10);
+    int key = std::min(MapOfLevel(level), n / 10);
     auto it = MapStars.find(key);
     if (level % 10 != 0) {
         int index = (level % 10) - 1;

@@ -20,6 +20,11 @@ class Object;
 
 enum class ModePlay { Normal = 0, Hard = 1, Boss = 2, Crocodice = 3 };
 
+// The map (1, 2, ...) that holds a normal level: ten levels a map.
+constexpr int MapOfLevel(int level) {
+    return (level + 9) / 10;
+}
+
 enum class ESkinStatus { None = 0, Used = 1, Unlock = 2, Lock = 3 };
 
 // One skin record. `icon` names the shop picture; records read back from the store never supply it

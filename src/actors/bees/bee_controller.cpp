@@ -24,11 +24,6 @@ Vec3 Normalized3(Vec3 v) {
     return l > 1e-5f ? v * (1 / l) : Vec3{};
 }
 
-// Degrees from `from` to `to`, counter-clockwise positive.
-float SignedAngle(Vec2 from, Vec2 to) {
-    return std::atan2(Vec2::Cross(from, to), Vec2::Dot(from, to)) * kRad2Deg;
-}
-
 }  // namespace
 
 void BeeController::Fields(FieldVisitor& f) {

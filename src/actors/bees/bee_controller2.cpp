@@ -20,10 +20,6 @@ namespace pv {
 
 namespace {
 
-float SignedAngle(Vec2 from, Vec2 to) {
-    return std::atan2(Vec2::Cross(from, to), Vec2::Dot(from, to)) * kRad2Deg;
-}
-
 bool IsLineTag(const std::string& tag) {
     return tag == "OnDraw" || tag == "Darwing";
 }

@@ -102,6 +102,10 @@ inline float AngleBetween(Vec2 a, Vec2 b) {
     if (d < 1e-15f) return 0;
     return std::acos(std::clamp(Vec2::Dot(a, b) / d, -1.0f, 1.0f)) * kRad2Deg;
 }
+// Signed angle from one direction to another in degrees, -180 to 180, counter-clockwise positive.
+inline float SignedAngle(Vec2 from, Vec2 to) {
+    return std::atan2(Vec2::Cross(from, to), Vec2::Dot(from, to)) * kRad2Deg;
+}
 
 void to_json(nlohmann::json& j, const Vec2& v);
 void from_json(const nlohmann::json& j, Vec2& v);

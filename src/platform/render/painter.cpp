@@ -26,12 +26,12 @@ int QuantizeSize(int v) {
     return std::min(4096, (v + step - 1) / step * step);
 }
 
-Uint8 Byte(float v) {
+Uint8 UnitToByte(float v) {
     return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
 }
 
 SDL_Color ToSdl(Color c) {
-    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    return {UnitToByte(c.r), UnitToByte(c.g), UnitToByte(c.b), UnitToByte(c.a)};
 }
 
 }  // namespace

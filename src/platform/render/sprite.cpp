@@ -29,12 +29,12 @@ static bool SafeName(const std::string& name) {
 namespace {
 
 // The characters `\s` stands for in the classic locale.
-bool IsSpace(char c) {
+bool IsXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 size_t SkipSpaces(const std::string& s, size_t i) {
-    while (i < s.size() && IsSpace(s[i]))
+    while (i < s.size() && IsXmlSpace(s[i]))
         ++i;
     return i;
 }
@@ -62,7 +62,7 @@ bool IsQuote(const std::string& s, size_t i) {
 // file, so this is a plain scan rather than a pattern compiled per call.
 bool FindLength(const std::string& tag, std::string_view attr, std::string_view& value) {
     for (size_t i = 0; i + 1 + attr.size() <= tag.size(); ++i) {
-        if (!IsSpace(tag[i]) || tag.compare(i + 1, attr.size(), attr) != 0) continue;
+        if (!IsXmlSpace(tag[i]) || tag.compare(i + 1, attr.size(), attr) != 0) continue;
         size_t k = SkipSpaces(tag, i + 1 + attr.size());
         if (k >= tag.size() || tag[k] != '=') continue;
         k = SkipSpaces(tag, k + 1);
@@ -99,7 +99,7 @@ bool FindViewBox(const std::string& tag, std::string_view (&parts)[4]) {
         for (int n = 0; n < 4 && ok; ++n) {
             if (n > 0) {
                 size_t sep = k;
-                while (k < tag.size() && (IsSpace(tag[k]) || tag[k] == ','))
+                while (k < tag.size() && (IsXmlSpace(tag[k]) || tag[k] == ','))
                     ++k;
                 if (k == sep) ok = false;
             }

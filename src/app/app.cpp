@@ -120,6 +120,9 @@ int RunApp(int argc, char** argv) {
     std::string solveLogLevel = "off";
     solveCmd->add_option("level", solve.level, "The level: normal:N, hard:N or boss:N")->required();
     solveCmd->add_option("--budget", solve.budget, "Seconds to search (default 60)");
+    solveCmd->add_option("--attempts", solve.attempts,
+                         "Search for this many played attempts instead of --budget seconds: the same work "
+                         "however busy the machine is");
     solveCmd->add_option("--jobs", solve.jobs, "Worker processes (default: the machine's cores)")
         ->check(CLI::PositiveNumber);
     solveCmd->add_option("--seed", solve.seed, "Seed of the search's own choices (default 1)");

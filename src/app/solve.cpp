@@ -349,6 +349,10 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
         err << "pelvoran solve: " << error.substr(error.find(':') + 2) << "\n";
         return 2;
     }
+    if (options.attempts < 0) {
+        err << "pelvoran solve: --attempts must be 0 (seconds count) or more\n";
+        return 2;
+    }
     if (!(options.budget > 0)) {
         err << "pelvoran solve: --budget must be more than 0 seconds\n";
         return 2;
@@ -453,7 +457,12 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
         return 0;
     }
 
-    const double budget = options.budget;
+    // The share of the budget spent: of the seconds, or of the attempts when those are given.
+    auto spent = [&]() {
+        return options.attempts > 0
+                   ? static_cast<double>(pool.played()) / static_cast<double>(options.attempts)
+                   : Seconds(started) / options.budget;
+    };
     std::vector<Candidate> robust;
     size_t checked = 0;  // winners already checked on the trials
     auto checkShortest = [&]() {
@@ -472,14 +481,14 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
                   [](const Candidate& a, const Candidate& b) { return a.length < b.length; });
     };
     const int roundSize = std::max(48, 24 * jobs);
-    while (Seconds(started) < budget * 0.3 || (robust.empty() && Seconds(started) < budget * 0.75)) {
+    while (spent() < 0.3 || (robust.empty() && spent() < 0.75)) {
         sampleRound(roundSize);
         if (winners.size() > checked) checkShortest();
     }
 
     // Shrinking and reshaping the shortest robust lines.
     float scale = 1;
-    while (!robust.empty() && Seconds(started) < budget * 0.85) {
+    while (!robust.empty() && spent() < 0.85) {
         double best = robust.front().length;
         std::vector<Candidate> mutants;
         int parents = std::min<int>(3, static_cast<int>(robust.size()));
@@ -515,7 +524,7 @@ int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
             answer = &c;
             break;
         }
-        if (Seconds(started) > budget * 1.1) break;
+        if (spent() > 1.1) break;
     }
     double elapsed = Seconds(started);
     if (!answer) {

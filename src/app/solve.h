@@ -12,13 +12,15 @@
 namespace pv {
 
 struct SolveOptions {
-    std::string level;   // "normal:3"
-    double budget = 60;  // seconds of wall time
-    int jobs = 0;        // worker processes; 0: the machine's cores
-    uint64_t seed = 1;   // of the search's own random choices
+    std::string level;       // "normal:3"
+    double budget = 60;      // seconds of wall time
+    long long attempts = 0;  // > 0: the budget is this many played attempts instead of seconds, so a search
+                             // does the same work however busy the machine is
+    int jobs = 0;            // worker processes; 0: the machine's cores
+    uint64_t seed = 1;       // of the search's own random choices
     bool difficulty = false;
-    std::string check;   // a --script file to measure instead of searching
-    int trials = 30;     // with `check`: how many trials, from `firstTrial`
+    std::string check;  // a --script file to measure instead of searching
+    int trials = 30;    // with `check`: how many trials, from `firstTrial`
     int firstTrial = 1;
     std::filesystem::path dataDir;
 };
@@ -34,8 +36,8 @@ struct LevelShape {
 
 bool ReadLevelShape(const std::filesystem::path& file, LevelShape& out, std::string& error);
 
-// Exit code: 0 a robust line found (or the difficulty or a script measured), 1 none found, 2 bad input. The stroke goes
-// to `out` as a --script document, the summary to `err`.
+// Exit code: 0 a robust line found (or the difficulty or a script measured), 1 none found, 2 bad input. The
+// stroke goes to `out` as a --script document, the summary to `err`.
 int RunSolve(const SolveOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace pv

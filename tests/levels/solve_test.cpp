@@ -33,14 +33,16 @@ Ran RunBinary(const std::string& args) {
 }
 
 TEST(Solve, FindsALineThatReplaysAsAWin) {
-    Ran ran = RunBinary("normal:1 --budget 12 --jobs 2 --seed 3");
+    // A budget of attempts, not seconds: the same search however busy the machine is.
 #if defined(__SANITIZE_ADDRESS__)
-    // Under the sanitizers an attempt is about ten times slower and twelve seconds rarely reach a robust
-    // line: there the run drives the search's code under the checkers and must end cleanly, with a line
-    // or with "no robust line" (code 1); the optimised build proves that the search finds one.
+    // Under the sanitizers an attempt is about ten times slower: there a short run drives the search's code
+    // under the checkers and must end cleanly, with a line or with "no robust line" (code 1); the optimised
+    // build proves that the search finds one.
+    Ran ran = RunBinary("normal:1 --attempts 250 --jobs 2 --seed 3");
     ASSERT_TRUE(ran.code == 0 || ran.code == 1) << ran.code << ": " << ran.out;
     if (ran.code == 1) return;
 #else
+    Ran ran = RunBinary("normal:1 --attempts 800 --jobs 2 --seed 3");
     ASSERT_EQ(ran.code, 0) << ran.out;
 #endif
     nlohmann::json script = nlohmann::json::parse(ran.out, nullptr, false);
@@ -57,7 +59,7 @@ TEST(Solve, FindsALineThatReplaysAsAWin) {
 
 TEST(Solve, BadInputEndsWithCodeTwo) {
     for (const char* args : {"normal:0", "normal:999", "sideways:1", "normal:x", "normal:1 --budget 0",
-                             "normal:1 --jobs 0", "normal:1 --no-such-option"}) {
+                             "normal:1 --jobs 0", "normal:1 --attempts -5", "normal:1 --no-such-option"}) {
         Ran ran = RunBinary(args);
         EXPECT_EQ(ran.code, 2) << args;
         EXPECT_TRUE(ran.out.empty()) << args << ": " << ran.out;

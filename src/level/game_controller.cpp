@@ -3,6 +3,8 @@
 
 #include "actors/bees/bee_controller.h"
 #include "actors/bees/bee_controller2.h"
+#include "actors/bees/green_bee.h"
+#include "actors/bees/hard_bee_controller.h"
 #include "actors/dog/change_dog_face.h"
 #include "actors/dog/dog_controller.h"
 #include "actors/hazards/hazards.h"

@@ -5,6 +5,7 @@
 
 #include "actors/bees/bee_controller.h"
 #include "actors/bees/bee_controller2.h"
+#include "actors/bees/hard_bee_controller.h"
 #include "actors/dog/dog_controller.h"
 #include "drawing/drawing_manager.h"
 #include "level/game_controller.h"
@@ -203,9 +204,10 @@ void LevelContainter::spawnSpecial(Object* parent) {
     }
     gcon->SpecialEnemies = b;
     b->transform().SetLocalPosition(at);
+    // The bee sits upright in its box whichever way the holder is turned: its y takes the holder's sign.
     Vec3 s = b->transform().localScale();
     float boxY = parent->transform().localScale().y;
-    b->transform().SetLocalScale({-std::fabs(s.x), boxY > 0 ? -std::fabs(s.y) : std::fabs(s.y), s.z});
+    b->transform().SetLocalScale({-std::fabs(s.x), boxY < 0 ? -std::fabs(s.y) : std::fabs(s.y), s.z});
     if (specialBee == SpecialBee::Shot && !posMoveBee.empty() && posMoveBee[0])
         posMoveBee[0]->transform().SetLocalPosition(at);
 }

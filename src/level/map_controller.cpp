@@ -1,7 +1,7 @@
 // One level template.
 #include "level/map_controller.h"
 
-#include "actors/bees/bee_controller.h"
+#include "actors/bees/beehold_check.h"
 #include "actors/hazards/hazards.h"
 #include "level/game_controller.h"
 #include "level/level_containter.h"

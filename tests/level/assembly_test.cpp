@@ -62,7 +62,7 @@ TEST(Assembly, HardTemplatesHaveNoLengthLimitAndSleepingHardBees) {
     lw.Step(0.1);
     lw.DrawLine(30);
     for (auto& b : lw.gcon->Enemies)
-        EXPECT_TRUE(b->GetComponent<BeeController2>()->attacking);
+        EXPECT_TRUE(b->GetComponent<BeeController2>()->inAttack);
 }
 
 TEST(Assembly, TheSpecialBeeIsChosenByTheTemplateFlags) {
@@ -100,9 +100,9 @@ TEST(Assembly, TheSpecialBeeIsChosenByTheTemplateFlags) {
         Vec3 pos = special->transform().localPosition();
         EXPECT_NEAR(pos.x, c.at.x, 1e-6);
         EXPECT_NEAR(pos.y, c.at.y, 1e-6);
-        // The box's scale y is positive: x and y of the bee are mirrored.
+        // The box's scale y is positive: x of the bee is mirrored, y stays upright.
         EXPECT_FLOAT_EQ(special->transform().localScale().x, -0.8f);
-        EXPECT_FLOAT_EQ(special->transform().localScale().y, -0.6f);
+        EXPECT_FLOAT_EQ(special->transform().localScale().y, 0.6f);
         if (auto* hb = special->GetComponent<HardBeeController>()) {
             EXPECT_TRUE(hb->specialBee);
             EXPECT_TRUE(hb->left);  // the box's sprite is mirrored
@@ -117,9 +117,9 @@ TEST(Assembly, TheSpecialBeeIsChosenByTheTemplateFlags) {
         }
         lw.Step(0.1);
         lw.DrawLine(5);
-        EXPECT_TRUE(special->GetComponent<BeeBase>()->attacking);
+        EXPECT_TRUE(special->GetComponent<BeeBase>()->inAttack);
         lw.Step(7.5);
-        EXPECT_FALSE(special->GetComponent<BeeBase>()->attacking);
+        EXPECT_FALSE(special->GetComponent<BeeBase>()->inAttack);
     }
 }
 

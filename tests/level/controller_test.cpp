@@ -103,7 +103,7 @@ TEST(Phases, PreparingEndsAfterTheStartDelayAndPlayStartsWithTheLine) {
     EXPECT_TRUE(lw.gcon->playing);
     for (auto& b : lw.gcon->Enemies) {
         EXPECT_TRUE(b->activeSelf());
-        EXPECT_TRUE(b->GetComponent<BeeController>()->attacking);
+        EXPECT_TRUE(b->GetComponent<BeeController>()->inAttack);
     }
     auto* dog = lw.gcon->targets.at(0)->GetComponent<DogController>();
     EXPECT_TRUE(dog->hasBody);

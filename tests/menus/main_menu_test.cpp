@@ -1,13 +1,17 @@
 // The menu's start, mode locks, mode cards, lock popup words, token gesture and language choice.
 #include <gtest/gtest.h>
 
+#include "level/game_controller.h"
 #include "menu_fixture.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "screens/local_texts.h"
+#include "screens/ui_hard_level.h"
+#include "screens/ui_select_boss_level.h"
 
 namespace pv::test {
 namespace {
@@ -59,7 +63,9 @@ TEST(MainMenu, ModeCardsArePlacedForOneAndTwoVisibleCards) {
         EXPECT_FLOAT_EQ(r.localPosition().x, ribbon.x);
         EXPECT_FLOAT_EQ(r.localPosition().y, ribbon.y);
     };
-    ASSERT_FALSE(run.pref().BossAvailable);
+    // The shipped remote settings offer the Boss mode: withdraw the offer to see the single card.
+    run.pref().BossAvailable = false;
+    menu.CheckNewMode();
     EXPECT_FALSE(card(1)->activeSelf());
     EXPECT_FALSE(card(2)->activeSelf());
     expectPlace(0, {0, -65}, 0, {0, -151});
@@ -72,6 +78,46 @@ TEST(MainMenu, ModeCardsArePlacedForOneAndTwoVisibleCards) {
     expectPlace(1, {200, -50}, 15, {35, -130});
     run.Step();  // the layout pass keeps what the cards were given
     expectPlace(1, {200, -50}, 15, {35, -130});
+}
+
+TEST(MainMenu, TheShippedRemoteSettingsOfferBossModeAndTwentyEightPassedLevelsOpenIt) {
+    struct Case {
+        const char* name;
+        MenuRun::Setup setup;
+        bool open;
+    } cases[] = {
+        {"21 passed", TwentyOnePassed, false},
+        {"28 passed",
+         [](Store& s) {
+             s.SetString("LevelStar",
+                         R"({"1":[1,1,1,1,1,1,1,1,1,1],"2":[1,1,1,1,1,1,1,1,1,1],"3":[1,1,1,1,1,1,1,1,0]})");
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuRun run;
+        ASSERT_TRUE(run.Open(c.setup));
+        MainMenu& menu = run.menu();
+        EXPECT_TRUE(run.pref().BossAvailable);
+        EXPECT_TRUE(menu.modesPlay[1]->activeSelf());  // the Boss card
+        EXPECT_EQ(run.world->GetModule<StoreModule>()->store().GetString("NewMode", ""), "ON");
+        EXPECT_EQ(menu.bossLvl, c.open);
+        EXPECT_EQ(run.pref().BossMapStars.size(), c.open ? 5u : 0u);
+        ASSERT_TRUE(run.Tap(std::string(kHome) + "/Modes/Boss"));
+        EXPECT_EQ(menu.UIBossMap->activeSelf(), c.open);
+        EXPECT_EQ(menu.popHardLock->activeSelf(), !c.open);
+        if (!c.open) continue;
+        // The first boss level plays, with its special bee.
+        auto* grid = run.Get<UISelectBossLevel>("Canvas/Safe/Boss Grid");
+        ASSERT_FALSE(grid->levels.empty());
+        ASSERT_TRUE(run.Tap(grid->levels[0]->btnSelectLevel->gameObject()));
+        run.StepUntil([&] { return run.world->sceneName() == "GamePlay" && GameController::gcon; }, 5);
+        run.Step(2);
+        ASSERT_NE(GameController::gcon, nullptr);
+        EXPECT_EQ(run.pref().CurrentMode, ModePlay::Boss);
+        EXPECT_TRUE(GameController::gcon->SpecialEnemies);
+    }
 }
 
 TEST(MainMenu, LockPopupUsesTheLevelWordOfTheLastHardButtonTap) {

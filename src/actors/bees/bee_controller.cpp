@@ -17,14 +17,7 @@
 
 namespace pv {
 
-namespace {
-
-Vec3 Normalized3(Vec3 v) {
-    float l = v.Length();
-    return l > 1e-5f ? v * (1 / l) : Vec3{};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void BeeController::Fields(FieldVisitor& f) {
     BeeBase::Fields(f);
@@ -72,9 +65,9 @@ void BeeController::StartAttack() {
     if (specialBee) {
         if (lcon && !lcon->_beeBox.empty() && lcon->_beeBox[0])
             transform().SetParent(&lcon->_beeBox[0]->transform());
-        curSpeed = base * 1.5f;
+        curSpeed = base * specialFactor_;
     } else {
-        curSpeed = _idBee == 1 ? base * 1.25f : base;
+        curSpeed = _idBee == 1 ? base * firstFactor_ : base;
     }
     ResetPos();
     runLeft = runRight = false;
@@ -83,7 +76,7 @@ void BeeController::StartAttack() {
 
 void BeeController::RunAround() {
     curTime = 0;
-    waitTime = static_cast<float>(_idInBox) * 0.15f;
+    waitTime = static_cast<float>(_idInBox) * exitStep_;
     if (auto* mesh = gameObject()->GetComponentInChildren<SkeletonAnimation>(true)) mesh->SetSortingOrder(6);
     if (_idBee > 4 && !runLeft) {
         runLeft = world().random().Value() > 0.5f;
@@ -105,7 +98,7 @@ Task BeeController::WaitToAttack() {
     if (!_alive || drowned_) co_return;
     if (auto* c = capsule()) c->SetTrigger(false);
     _Flying = true;
-    _bouncing = false;
+    if (chaseClearsBouncing_) _bouncing = false;
     _alive = true;
 }
 
@@ -117,7 +110,7 @@ void BeeController::EndAttack() {
 
 void BeeController::FixedUpdate() {
     GameController* g = GameController::gcon;
-    if (!g || !g->playing || g->victory) return;
+    if (!g || !g->playing || (stopsWhenWon_ && g->victory)) return;
     const TimeState& t = world().time();
     if (_flyingToFirstTarget) {
         CapsuleCollider2D* c = capsule();
@@ -138,10 +131,13 @@ void BeeController::FixedUpdate() {
         if (Rigidbody2D* rb = rigidbody())
             rb->SetVelocity(Vec2{d.x - j.x, d.y - j.y} * (curSpeed * t.fixedDeltaTime));
     }
-    Vec3 s = transform().localScale();
-    s.y = me.x >= target.x ? -std::fabs(s.y) : std::fabs(s.y);
-    transform().SetLocalScale(s);
+    transform().SetLocalScale(FacingScale(transform().localScale(), me.x, target.x));
     transform().SetRotation(SignedAngle({-1, 0}, (me - target).xy()));
+}
+
+Vec3 BeeController::FacingScale(Vec3 s, float beeX, float targetX) const {
+    s.y = beeX >= targetX ? -std::fabs(s.y) : std::fabs(s.y);
+    return s;
 }
 
 void BeeController::_CheckNearestTarget() {

@@ -1,11 +1,12 @@
 // The bees. BeeBase is what the level assembly and the level play see of every bee kind; BeeController is
-// the normal-mode bee.
+// the normal-mode bee and the base of the king and red bee.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/sequence.h"
 #include "platform/tween/tween.h"
@@ -27,13 +28,13 @@ public:
     Ref<Object> body;
 
     // Kept by the base calls for dumps and tests: whether an attack runs, how often the bee was reset.
-    bool attacking = false;
+    bool inAttack = false;
     int resets = 0;
 
     void Fields(FieldVisitor& f) override { f("body", body); }
     virtual void ResetPos() { ++resets; }
-    virtual void StartAttack() { attacking = true; }
-    virtual void EndAttack() { attacking = false; }
+    virtual void StartAttack() { inAttack = true; }
+    virtual void EndAttack() { inAttack = false; }
 };
 
 // Normal-mode bee: slides out of its hive, chases the nearest dog by velocity with a strong jitter, retreats
@@ -77,11 +78,21 @@ public:
     Task WaitToAttack();
     Task _bouncBack();
     void _CheckNearestTarget();
-    void _dying();
+    virtual void _dying();
     void explode();
     static bool _checkInit(const std::string& tag, const std::string& list);
 
     Rigidbody2D* rigidbody() const;
+
+protected:
+    // What the king and red bee (HardBeeController) change in this behaviour.
+    float specialFactor_ = 1.5f;  // chase speed of a special bee, times the base speed
+    float firstFactor_ = 1.25f;   // chase speed of a hive's first bee
+    float exitStep_ = 0.15f;      // seconds of hive exit per place in the hive
+    bool stopsWhenWon_ = true;    // the physics step also tests the won flag
+    bool chaseClearsBouncing_ = true;
+    // The local scale that faces the bee at the target, from the present one.
+    virtual Vec3 FacingScale(Vec3 scale, float beeX, float targetX) const;
 
 private:
     bool IgnoresContacts() const;
@@ -89,22 +100,6 @@ private:
     CapsuleCollider2D* capsule() const;
 
     bool drowned_ = false;
-};
-
-// King and red special bee.
-class HardBeeController : public BeeBase {
-public:
-    bool specialBee = false;
-};
-
-// The shooting special bee.
-class GreenBee : public BeeBase {};
-
-// The special bee's holder; its markers are the shooting bee's path points, in path order.
-class beeholdCheck : public Component {
-public:
-    std::vector<Ref<Object>> connectedMarker;
-    void Fields(FieldVisitor& f) override { f("connectedMarker", connectedMarker); }
 };
 
 }  // namespace pv

@@ -191,7 +191,8 @@ void BeeController2::OnCollisionEnter2D(const Collision2D& collision) {
     const std::string& t = collision.tag();
     // A bee that has hit something turns heavy or takes a fresh weight, whatever it hit.
     bool heavy = isException || _idBee == 5 || _idBee == 6;
-    if (Rigidbody2D* rb = rigidbody()) rb->SetMass(heavy ? 50.0f : static_cast<float>(world().random().Range(5, 11)));
+    if (Rigidbody2D* rb = rigidbody())
+        rb->SetMass(heavy ? 50.0f : static_cast<float>(world().random().Range(5, 11)));
     if (targetJoint) targetJoint->SetMaxForce(heavy ? 200.0f : 150.0f);
     if (t != currentColi) foundOrientation = false;
     if (!IsLineTag(t) && !foundOrientation) {

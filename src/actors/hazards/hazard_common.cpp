@@ -21,9 +21,8 @@ bool Preparing() {
 void Report(Component& by, const std::string& name, const Object* other) {
     if (!by.HasWorld()) return;
     Vec3 p = by.transform().position();
-    // Millimetres are plenty for a replay to show where, and keep the lines short.
-    auto mm = [](float v) { return std::round(static_cast<double>(v) * 1000) / 1000; };
-    EventLog::Fields line = {{"name", name}, {"object", by.gameObject()->name}, {"at", {mm(p.x), mm(p.y)}}};
+    EventLog::Fields line = {
+        {"name", name}, {"object", by.gameObject()->name}, {"at", {EventMm(p.x), EventMm(p.y)}}};
     if (other) line["other"] = other->name;
     by.world().events().Emit("hazard", line);
 }

@@ -1,6 +1,7 @@
 // The event lines of a run: one JSON object per line with t, frame and kind, for headless runs and tests.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -11,6 +12,12 @@
 namespace pv {
 
 struct TimeState;
+
+// A coordinate for an event line, in world units rounded to millimetres: plenty for a replay to show where,
+// and short lines.
+inline double EventMm(float v) {
+    return std::round(static_cast<double>(v) * 1000) / 1000;
+}
 
 class EventLog {
 public:

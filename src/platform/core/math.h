@@ -102,6 +102,12 @@ inline float AngleBetween(Vec2 a, Vec2 b) {
     if (d < 1e-15f) return 0;
     return std::acos(std::clamp(Vec2::Dot(a, b) / d, -1.0f, 1.0f)) * kRad2Deg;
 }
+// The direction of `v`, or zero for a vector too short to have one.
+inline Vec3 Normalized3(Vec3 v) {
+    float l = v.Length();
+    return l > 1e-5f ? v * (1 / l) : Vec3{};
+}
+
 // Signed angle from one direction to another in degrees, -180 to 180, counter-clockwise positive.
 inline float SignedAngle(Vec2 from, Vec2 to) {
     return std::atan2(Vec2::Cross(from, to), Vec2::Dot(from, to)) * kRad2Deg;

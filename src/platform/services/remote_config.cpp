@@ -164,8 +164,9 @@ std::string RemoteValue::StringValue() const {
     return value_.dump();
 }
 
-RemoteSettings RemoteSettings::Parse(const nlohmann::json& remote) {
+RemoteSettings RemoteSettings::Parse(const nlohmann::json& remote, const std::string& shipped) {
     RemoteSettings s;
+    s.source = shipped;
     if (!remote.is_object()) return s;
     if (auto it = remote.find("source"); it != remote.end() && it->is_string())
         s.source = it->get<std::string>();

@@ -3,8 +3,9 @@
 // delivered on the main thread.
 //
 // Settings ("remote"): "source" ("file:/path.json", a plain path, or "http://..." / "https://..."; empty:
-// a source with no values), "fail" ("error" or "throttled": every fetch fails that way, to exercise the
-// caller's error paths), "throttleSeconds" (how long a throttled fetch keeps failing; default 60).
+// a source with no values; absent: the values the game ships with, services/remote.json in the data),
+// "fail" ("error" or "throttled": every fetch fails that way, to exercise the caller's error paths),
+// "throttleSeconds" (how long a throttled fetch keeps failing; default 60).
 // The source holds one JSON object of key -> text, number or bool.
 #pragma once
 
@@ -66,7 +67,8 @@ struct RemoteSettings {
     std::string source;
     std::string fail;  // "", "error", "throttled"
     double throttleSeconds = 60;
-    static RemoteSettings Parse(const nlohmann::json& remote);
+    // `shipped` is the source used when the settings name none.
+    static RemoteSettings Parse(const nlohmann::json& remote, const std::string& shipped = "");
 };
 
 class RemoteConfig {

@@ -2,6 +2,7 @@
 // world's seeded generator: it must differ between installations and must not shift the game's sequence.
 #include "platform/services/service_clients.h"
 
+#include <filesystem>
 #include <random>
 
 #include "platform/core/log.h"
@@ -52,6 +53,18 @@ std::string NewToken() {
     return token;
 }
 
+// The remote values the game ships with; the stand-in serves them unless the settings name a source.
+std::string ShippedRemoteValues(const std::filesystem::path& dataDir) {
+    if (dataDir.empty()) return "";
+    std::filesystem::path file = dataDir / "services" / "remote.json";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) ? file.string() : "";
+}
+
+RemoteSettings RemoteSettingsOf(const PlatformConfig& config) {
+    return RemoteSettings::Parse(SettingsSection(config, "remote"), ShippedRemoteValues(config.dataDir));
+}
+
 }  // namespace
 
 const char* DependencyStatusName(DependencyStatus s) {
@@ -89,7 +102,7 @@ ServiceClients::ServiceClients(World& world, const PlatformConfig& config)
       app_(std::make_shared<const ServiceApp>(config.saveDir, config.seed)),
       analytics_(world.events(),
                  config.saveDir.empty() ? std::filesystem::path() : config.saveDir / kAnalyticsFileName),
-      remote_(world.scheduler(), world.events(), RemoteSettings::Parse(SettingsSection(config, "remote"))) {}
+      remote_(world.scheduler(), world.events(), RemoteSettingsOf(config)) {}
 
 void ServiceClients::CheckAndFixDependenciesAsync(DependencyContinuation onWorker) {
     world_.scheduler().RunInBackground(

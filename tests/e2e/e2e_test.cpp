@@ -511,9 +511,9 @@ TEST(EndToEnd, ATapUnderARewardedAdGoesToTheAd) {
 }
 
 // The road through every normal map: a fresh profile, the menu's Play, and each level won in turn with its
-// recorded line, past the star offer, the rating question, the win popup and the interstitials, with no
-// rewarded ad. At the end every level is passed, hard and boss groups are open by the menu's rule, and the
-// gold earned buys about half of the shop's paid skins, cheapest first.
+// recorded line, past the star offer, the rating question, the skin preview, the win popup and the
+// interstitials, with no rewarded ad. At the end every level is passed, hard and boss groups are open by the
+// menu's rule, and the gold earned buys about half of the shop's paid skins, cheapest first.
 TEST(EndToEnd, TheRoadWinsEveryNormalLevelInOrder) {
     int levels = 0;
     while (fs::exists(kData / "levels" / "normal" /
@@ -526,10 +526,18 @@ TEST(EndToEnd, TheRoadWinsEveryNormalLevelInOrder) {
     for (int n = 1; n <= levels; ++n) {
         for (const json& s : SolutionSteps(n, "scene_loaded:GamePlay"))
             steps.push_back(s);
-        // Whichever of the star offer and the rating question came up is declined.
-        steps.push_back({{"after", "level_result"}, {"at", 9.0}, {"tap", "Canvas/Collect Star/Panel/No"}});
-        steps.push_back({{"at", 9.0}, {"tap", "Canvas/Rate/Panel/Close"}});
-        steps.push_back({{"at", 9.5}, {"tap", "Canvas/Win/Panel/Collect"}});
+        // Past the interstitial: whichever of the star offer, the rating question and the skin preview
+        // comes up is declined, and the win popup's collect taken, in a few rounds, since one popup may
+        // follow another (a tap on a hidden control is only a warning).
+        for (int round = 0; round < 5; ++round) {
+            double at = 9.0 + 0.5 * round;
+            json decline = {{"at", at}, {"tap", "Canvas/Collect Star/Panel/No"}};
+            if (round == 0) decline["after"] = "level_result";
+            steps.push_back(decline);
+            steps.push_back({{"at", at}, {"tap", "Canvas/Rate/Panel/Close"}});
+            steps.push_back({{"at", at}, {"tap", "Canvas/Preview/Panel/Close"}});
+            steps.push_back({{"at", at + 0.25}, {"tap", "Canvas/Win/Panel/Collect"}});
+        }
     }
     fs::path profile = dir / "profile";
     int status = 0;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -29,7 +29,8 @@ TEST(WinPopup, ShowsTheTotalStarsAfterAWin) {
         if (Label* l = win->txtStar.Get()) total = l->text;
     });
     ASSERT_TRUE(o.won) << o.error;
-    EXPECT_EQ(total, std::to_string(o.stars) + "/30");
+    // Out of three stars for every normal level there is.
+    EXPECT_EQ(total, std::to_string(o.stars) + "/" + std::to_string(3 * NormalLevelCount()));
 }
 
 TEST(LevelScene, RewardedButtonsCarryTheAdBadge) {
@@ -37,7 +38,7 @@ TEST(LevelScene, RewardedButtonsCarryTheAdBadge) {
     nlohmann::json scene = nlohmann::json::parse(in);
     int rewarded = 0;
     std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& o,
-                                                                               const std::string& path) {
+                                                                              const std::string& path) {
         std::string here = path + "/" + o.value("name", "");
         for (const auto& c : o.value("components", nlohmann::json::array())) {
             if (c.value("type", "") != "Button") continue;
@@ -47,7 +48,8 @@ TEST(LevelScene, RewardedButtonsCarryTheAdBadge) {
                 ++rewarded;
                 bool badge = false;
                 for (const auto& ch : o.value("children", nlohmann::json::array()))
-                    if (ch.value("name", "") == "Ad") badge = ch.dump().find("ui/badge_ad") != std::string::npos;
+                    if (ch.value("name", "") == "Ad")
+                        badge = ch.dump().find("ui/badge_ad") != std::string::npos;
                 EXPECT_TRUE(badge) << here << " plays an ad but shows no ad badge";
             }
         }

@@ -24,8 +24,8 @@ HardTally Replay(int level, const nlohmann::json& script, int trials, const char
         Outcome o = PlayLevelOf(ModePlay::Hard, level, ApplyTrial(script, trial), trial.seed);
         EXPECT_TRUE(o.error.empty()) << o.error;
         if (ProofVerbose())
-            std::printf("hard %d %s trial %d: result %d won %d length %.2f\n", level, what, k, o.result, o.won,
-                        o.length);
+            std::printf("hard %d %s trial %d: result %d won %d length %.2f\n", level, what, k, o.result,
+                        o.won, o.length);
         if (!o.result) continue;
         if (o.won) {
             ++t.won;

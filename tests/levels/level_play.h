@@ -55,8 +55,8 @@ struct Outcome {
 
 // Plays level `level` of `mode` with `script` (the --script format) under `seed` through the game's one
 // level entry; stops `tail` seconds after the result, or at `maxSeconds` of frame clock.
-// `map`, when given, is the template played in the level's place ("levels/pending/011"): a level waiting
-// for its map plays with the numbers of the place it stands in for.
+// `map`, when given, is the template played in the level's place ("levels/bench/all_hazards"): it plays
+// with the numbers of the place it stands in for.
 inline Outcome PlayLevelOf(ModePlay mode, int level, const nlohmann::json& scriptJson, uint64_t seed,
                            double tail = 0, double maxSeconds = 30,
                            const std::function<void(World&)>& eachFrame = {}, const std::string& map = "") {
@@ -93,17 +93,14 @@ inline Outcome PlayLevel(int level, const nlohmann::json& scriptJson, uint64_t s
     return PlayLevelOf(ModePlay::Normal, level, scriptJson, seed, tail, maxSeconds, eachFrame);
 }
 
-// Plays the template `map` in normal level `level`'s place.
-inline Outcome PlayMap(int level, const std::string& map, const nlohmann::json& scriptJson, uint64_t seed,
-                       double tail = 0, double maxSeconds = 30,
-                       const std::function<void(World&)>& eachFrame = {}) {
-    return PlayLevelOf(ModePlay::Normal, level, scriptJson, seed, tail, maxSeconds, eachFrame, map);
-}
-
-// The JSON of a data file below the data folder ("levels/pending/011.json").
-inline nlohmann::json DataFile(const std::string& relative) {
-    std::ifstream in(std::filesystem::path(PV_DATA_DIR) / relative);
-    return nlohmann::json::parse(in, nullptr, false);
+// How many normal level files there are.
+inline int NormalLevelCount() {
+    int n = 0;
+    std::error_code ec;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(PV_DATA_DIR) / "levels" / "normal", ec))
+        n += e.path().extension() == ".json";
+    return n;
 }
 
 // The level file's JSON (with its proofs), from the folder of its mode.

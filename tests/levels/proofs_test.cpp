@@ -1,10 +1,12 @@
-// Every normal level of the first map, played under trials a hand would give it (seed k, the stroke a few
+// Every normal level, played under trials a hand would give it (seed k, the stroke a few
 // frames late, every point wobbled) beyond the first ten seeds: its recorded solutions win and earn at
 // least two stars, the unshielded line loses, and from level 3 on the obvious first try loses too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/trials.h"
 #include "level_play.h"
@@ -69,7 +71,18 @@ TEST_P(Proofs, SolutionsWinTheUnshieldedAndTheNaiveLinesLose) {
     EXPECT_LE(naive.wins, mostWins) << "level " << n << " naive " << file["naive"].dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Normal, Proofs, ::testing::Range(1, 11));
+// The numbers of the normal level files there are.
+std::vector<int> NormalLevels() {
+    std::vector<int> numbers;
+    std::error_code ec;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(PV_DATA_DIR) / "levels" / "normal", ec))
+        if (e.path().extension() == ".json") numbers.push_back(std::atoi(e.path().stem().string().c_str()));
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+INSTANTIATE_TEST_SUITE_P(Normal, Proofs, ::testing::ValuesIn(NormalLevels()));
 
 // The first level's guide: a closed circle of 35 points around its target, run round clockwise from the
 // last point. A player who traces it at a normal pace wins.

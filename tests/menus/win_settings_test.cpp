@@ -150,11 +150,12 @@ TEST(WinPanel, TheIconLoopsStartOnceAndTheStarLabelFollowsEveryShowing) {
     win->iconGold.Reset(icon);
     win->txtStar.Reset(label);
     root->SetActive(true);
-    EXPECT_EQ(label->text, "0/30");
+    const std::string outOf = "/" + std::to_string(3 * run.pref().Maps.size());
+    EXPECT_EQ(label->text, "0" + outOf);
     run.pref().SetStar(1, 3, false);
     root->SetActive(false);
     root->SetActive(true);
-    EXPECT_EQ(label->text, "3/30");
+    EXPECT_EQ(label->text, "3" + outOf);
     // One pulse at a time: 0.5 s rest, 0.5 s swing, forever.
     float maxScale = 1;
     for (int i = 0; i < 60 * 3; ++i) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the levels built around the hazards: data/levels/pending/NNN.json (each introduces one hazard, for
-the maps after the first to take in) and data/levels/bench/all_hazards.json (every hazard at once, for the
-level benchmark). Hazards come from their templates under data/templates; the helpers are the first map's."""
+"""Writes the third map, the levels built around the hazards: data/levels/normal/021.json ... 030.json (each
+introduces one hazard; the last combines two; ordered by the solver's share of winning strokes), and
+data/levels/bench/all_hazards.json (every hazard at once, for the level benchmark). Hazards come from their templates under data/templates; the helpers are the first map's."""
 import json
 import os
 
@@ -112,9 +112,10 @@ def spider():
     hives = [hive("Hive 1", 3.7, G + 2.6, False)]
     spots = [spot("Dog Spot 1", -0.6, G)]
     children = [ground("Ground", 0, G - 0.5, 11), use("spider", "Spider", -0.8, -1.6)]
-    beside = [[[0.05, -3.3], [1.6, -3.3], [1.6, G + 0.1]]]
+    # A wall on the bees' side, or a hook over its top: both clear of the thread (50 of 50 trials each).
+    beside = [[[0.62, -5.8], [0.5, -3.3]], [[0.2, -3.3], [0.65, -3.35], [0.65, -5.85]]]
     # Solver: ink 2.20, a short wall on the bees' side (55 of 60 trials).
-    write("pending/011.json", "a spider", children, hives, spots, 4, beside, FAR,
+    write("normal/025.json", "a spider", children, hives, spots, 4, beside, FAR,
           cap(-2.1, 0.9, G + 0.1, -3.6), {"spiders": ["Level/Spider"]}, ink=2.2)
 
 
@@ -132,7 +133,9 @@ def crocodile():
                      {"type": "CrocHolder", "connectedMarker": ["Level/Croc Start", "Level/Croc End"]}]),
                 marker("Croc Start", -3.6, G + 0.4), marker("Croc End", 2.5, G + 0.4)]
     # Solver: ink 4.11, a roof whose left foot stops the crocodile (54 of 60 trials).
-    write("pending/012.json", "a crocodile", children, hives, spots, 4, [cap(-1.3, 1.45, G + 0.1, -3.6)], FAR,
+    # The roof's left foot stops the crocodile; its right leg hangs between the dog and the spikes (50 of 50).
+    held = [[-1.3, G + 0.2], [-1.3, -3.6], [1.45, -3.6], [1.45, -4.8]]
+    write("normal/023.json", "a crocodile", children, hives, spots, 4, [held], FAR,
           cap(-1.0, 2.8, G + 0.1, -3.6), ink=4.11)
 
 
@@ -147,7 +150,7 @@ def bomb():
     under = [[[-1.4, -3.9], [-0.4, -3.62], [1.7, -4.6], [1.7, G + 0.2]]]
     over = [[-2.0, -4.4], [0, -2.3], [2.0, -4.4]]
     # Solver: ink 2.91, a line under the bomb sloping down to the bees' side (54 of 60 trials).
-    write("pending/013.json", "a bomb", children, hives, spots, 4, under, FAR, over,
+    write("normal/021.json", "a bomb", children, hives, spots, 4, under, FAR, over,
           {"bombsInMap": ["Level/Bomb"]}, ink=2.91)
 
 
@@ -165,7 +168,7 @@ def push_machine():
                 use("push_machine", "Push Machine", -4.3, G + 1.45, [{"type": "PushMachine", "firstSpeed": 3}])]
     lids = [[[-3.2, -3.6], [2.15, -3.6]], [[-3.3, -3.8], [2.15, -3.6]]]
     # Solver: ink 3.35, a lid that falls onto the spike and the wall top (57 of 60 trials).
-    write("pending/017.json", "a push machine", children, hives, spots, 4, lids, FAR,
+    write("normal/029.json", "a push machine", children, hives, spots, 4, lids, FAR,
           [[0.0, G + 0.1], [0.0, G + 2.5], [2.14, G + 2.5]], {"machines": ["Level/Push Machine"]}, ink=3.35)
 
 
@@ -182,7 +185,7 @@ def teleport():
                 use("teleport_exit", "Teleport Exit", 1.6, G + 0.7)]
     walls = [[[1.2, G + 0.1], [1.2, G + 2.6]], [[1.2, G + 2.5], [1.2, G + 0.1], [1.9, G + 0.1]]]
     # Solver: ink 2.11, a wall between the exit and the dog (55 of 60 trials).
-    write("pending/018.json", "a teleport", children, hives, spots, 4, walls, FAR, roof(-0.3, head), ink=2.11)
+    write("normal/027.json", "a teleport", children, hives, spots, 4, walls, FAR, roof(-0.3, head), ink=2.11)
 
 
 def bank_and_pond():
@@ -211,7 +214,7 @@ def water():
     children, hives, spots, floor = bank_and_pond()
     wall = [[1.1, -2.5], [1.1, floor + 0.2]]
     # Solver: ink 3.03, a hook that drops into the pond against the bank (54 of 60 trials).
-    write("pending/015.json", "a pond", children, hives, spots, 4, [wall], FAR,
+    write("normal/022.json", "a pond", children, hives, spots, 4, [wall], FAR,
           cap(-1.5, 1.5, GROUND_Y + 0.1, -3.8), ink=3.03)
 
 
@@ -231,7 +234,7 @@ def falling_stone():
              [[-2.1, top - 2.0], [0, top + 0.4], [2.1, top - 2.0]]]
     # Solver: ink 4.57, a roof over the two pillars whose ends come down to the ground once they are gone
     # (55 of 60 trials).
-    write("pending/016.json", "a crumbling stone", children, hives, spots, 6, eaves, FAR,
+    write("normal/026.json", "a crumbling stone", children, hives, spots, 6, eaves, FAR,
           [[-1.8, top + 0.3], [1.8, top + 0.3]], ink=4.57)
 
 
@@ -247,8 +250,60 @@ def bomb_pond():
     slides = [[[-0.3, -3.6], [1.05, -4.6], [1.0, -5.6]], [[-0.2, -3.6], [1.0, -4.5], [1.0, -5.3]]]
     over = [[-1.5, -4.4], [0, -2.6], [1.5, -4.4]]
     # Solver: ink 1.88, a short line under the bomb sloping down to the pond (56 of 60 trials).
-    write("pending/020.json", "roll the bomb into the pond", children, hives, spots, 4, slides, FAR, over,
+    write("normal/030.json", "roll the bomb into the pond", children, hives, spots, 4, slides, FAR, over,
           {"bombsInMap": ["Level/Bomb"]}, ink=1.88)
+
+
+def wood():
+    """The dog stands in a stone house over a cellar, where the hive is; a wooden post standing in lava plugs a
+    hole in the floor beside the dog. The post catches fire when play starts and is gone two seconds later,
+    and the bees come up through the hole: a line laid on the post's top falls through with it; a line laid
+    across the hole, on the stone either side, becomes the floor and holds."""
+    F, B = -3.0, -6.6  # the house's floor and the ground under the cellar
+    hives = [hive("Hive 1", 3.9, -4.0, False)]
+    spots = [spot("Dog Spot 1", -0.5, F)]
+    children = [ground("Ground", 0, B - 0.5, 11),
+                block("Floor", -1.0, F - 0.175, 2.8, 0.35), block("Floor Beyond The Hole", 2.0, F - 0.175, 0.8, 0.35),
+                block("Left Wall", -2.2, F + 1.15, 0.4, 2.3), block("Right Wall", 2.2, F + 1.15, 0.4, 2.3),
+                block("Roof", 0, F + 2.5, 4.8, 0.4),
+                block("Cellar Wall", -2.2, (B + F - 0.35) / 2, 0.4, F - 0.35 - B),
+                block("Cellar Kerb", 2.2, B + 0.5, 0.4, 1.0),
+                block("Cellar Floor", -0.875, B + 0.3, 2.25, 0.6), block("Lava Rim", 1.875, B + 0.3, 0.25, 0.6),
+                use("lava", "Lava", 1.0, B + 0.275, [{"type": "SpriteRenderer", "size": [1.5, 0.55]},
+                                                     {"type": "BoxCollider2D", "size": [1.5, 0.55]}])]
+    post = use("wood", "Post", 1.0, (B + 0.05 + F) / 2, [{"type": "SpriteRenderer", "size": [1.1, F - B - 0.05]}])
+    across = [[1.95, F + 0.12], [0.15, F + 0.12]]
+    # Solver: ink 1.56, a stick stood against the right wall that topples across the hole once the post has
+    # burnt (54 of 60 trials).
+    write("normal/028.json", "wood in lava", children, hives, spots, 6, [across], FAR,
+          [[1.45, F + 0.15], [0.55, F + 0.15]], loose_blocks=[post], ink=1.56)
+
+
+def laser():
+    """The dog stands on a stone table with a hole either side of its feet; two hives under the table send
+    their bees out both ways and up through the holes. A laser runs across the left hole and burns every bee
+    that comes up it, so only the right hole needs a line across it. The roof everyone draws stands its legs
+    beyond the holes and lets the bees up inside it. Nothing may be drawn under the table."""
+    F = -3.2  # the table top
+    hives = [hive("Hive 1", -0.8, -4.8, False), hive("Hive 2", 0.8, -4.8, True)]
+    spots = [spot("Dog Spot 1", 0, F)]
+    children = [ground("Ground", 0, GROUND_Y - 0.5, 11),
+                block("Table Left", -2.575, F - 0.175, 1.65, 0.35), block("Table Middle", 0, F - 0.175, 1.3, 0.35),
+                block("Table Right", 2.575, F - 0.175, 1.65, 0.35),
+                block("Left Leg", -3.2, (GROUND_Y + F - 0.35) / 2, 0.4, F - 0.35 - GROUND_Y),
+                block("Right Leg", 3.2, (GROUND_Y + F - 0.35) / 2, 0.4, F - 0.35 - GROUND_Y),
+                use("lazer_emitter", "Lazer Left", -1.95, F - 0.18),
+                use("lazer_emitter", "Lazer Right", -0.45, F - 0.18),
+                use("lazer", "Lazer", -1.2, F - 0.18, [{"type": "CreateLazer", "upObj": "Level/Lazer Left",
+                                                      "downObj": "Level/Lazer Right"}]),
+                {"name": "Under The Table", "tag": "NoDraw", "position": [0, (GROUND_Y + F - 0.35) / 2, 0],
+                 "components": [{"type": "SpriteRenderer", "sprite": "scenery/no_draw", "color": "#ffffff80",
+                                 "size": [6.0, F - 0.35 - GROUND_Y], "sortingOrder": 1},
+                                {"type": "BoxCollider2D", "isTrigger": True, "size": [6.0, F - 0.35 - GROUND_Y]}]}]
+    across = [[2.3, F + 0.12], [0.35, F + 0.12]]
+    # Solver: ink 2.45, a line dropped flat across the right hole (55 of 60 trials).
+    write("normal/024.json", "a laser", children, hives, spots, 6, [across], FAR, roof(0, F + DOG_FOOT + 1.15),
+          ink=2.45)
 
 
 def main():
@@ -261,6 +316,8 @@ def main():
     water()
     falling_stone()
     bomb_pond()
+    wood()
+    laser()
 
 
 if __name__ == "__main__":

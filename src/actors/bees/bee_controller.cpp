@@ -140,6 +140,22 @@ Vec3 BeeController::FacingScale(Vec3 s, float beeX, float targetX) const {
     return s;
 }
 
+Object* BeeBase::NearestDog(Vec3 from, Object* start) {
+    GameController* g = GameController::gcon;
+    if (!g || !start) return nullptr;
+    Object* nearest = start;
+    float best = Vec3::Distance(from, start->transform().position());
+    for (auto& d : g->targets) {
+        if (!d) continue;
+        float dist = Vec3::Distance(from, d->transform().position());
+        if (dist < best) {
+            best = dist;
+            nearest = d.Get();
+        }
+    }
+    return nearest;
+}
+
 void BeeController::_CheckNearestTarget() {
     GameController* g = GameController::gcon;
     if (!g || g->targets.empty()) return;
@@ -147,19 +163,8 @@ void BeeController::_CheckNearestTarget() {
         Target = g->targets[0];
         return;
     }
-    Vec3 me = transform().position();
-    Object* candidate = Target ? Target.Get() : g->targets[0].Get();
-    if (!candidate) return;
-    float best = Vec3::Distance(me, candidate->transform().position());
-    for (auto& d : g->targets) {
-        if (!d) continue;
-        float dist = Vec3::Distance(me, d->transform().position());
-        if (dist < best) {
-            best = dist;
-            candidate = d.Get();
-        }
-    }
-    Target = candidate;
+    if (Object* nearest = NearestDog(transform().position(), Target ? Target.Get() : g->targets[0].Get()))
+        Target = nearest;
 }
 
 Task BeeController::_bouncBack() {

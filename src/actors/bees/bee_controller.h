@@ -35,6 +35,11 @@ public:
     virtual void ResetPos() { ++resets; }
     virtual void StartAttack() { inAttack = true; }
     virtual void EndAttack() { inAttack = false; }
+
+protected:
+    // The level's dog nearest to `from`, measured against `start` first (kept on a tie); null when the
+    // level has no dogs.
+    static Object* NearestDog(Vec3 from, Object* start);
 };
 
 // Normal-mode bee: slides out of its hive, chases the nearest dog by velocity with a strong jitter, retreats

@@ -165,21 +165,9 @@ void GreenBee::CheckTarget() {
         target = g->targets[0];
         return;
     }
-    Vec3 me = transform().position();
-    Object* candidate =
-        target ? target.Get()
-               : g->targets[world().random().Range(0, static_cast<int>(g->targets.size()))].Get();
-    if (!candidate) return;
-    float best = Vec3::Distance(me, candidate->transform().position());
-    for (auto& d : g->targets) {
-        if (!d) continue;
-        float dist = Vec3::Distance(me, d->transform().position());
-        if (dist < best) {
-            best = dist;
-            candidate = d.Get();
-        }
-    }
-    target = candidate;
+    Object* start = target ? target.Get()
+                           : g->targets[world().random().Range(0, static_cast<int>(g->targets.size()))].Get();
+    if (Object* nearest = NearestDog(transform().position(), start)) target = nearest;
 }
 
 Task GreenBee::_bouncBack() {

@@ -80,43 +80,48 @@ def main():
     g = lambda: [ground("Ground", 0, G - 0.5, 11)]
     one = lambda x=0: [spot("Dog Spot 1", x, G)]
 
-    # 11: ten bees pile onto a short stone roof just over the dog's head and the outer ones creep round its
-    # ends: a lid on the stone is swept round, so the line goes over the stone and reaches down past it.
-    level(11, "many bees", g() + [block("Stone Roof", 0.3, -4.05, 2.0, 0.4)], [hive("Hive 1", -1.5, -0.5, True)],
-          [spot("Dog Spot 1", 0.3, G)], 10, [SOLUTION[11]], FAR, ink=INK[11], naive=lid(0.3, -4.2, half=1.5))
-
-    # 12: two dogs down in two wells either side of a gap, a hive above each: a lid over one well leaves the
+    # 11: two dogs down in two wells either side of a gap, a hive above each: a lid over one well leaves the
     # other dog to its hive; one line laid across the gap from pillar to pillar roofs both wells.
     T = -3.8
-    level(12, "a bridge",
+    level(11, "a bridge",
           g() + [post("Left Outer Pillar", -3.8, -3.2, G, T), post("Left Inner Pillar", -1.8, -1.2, G, T),
                  post("Right Inner Pillar", 1.2, 1.8, G, T), post("Right Outer Pillar", 3.2, 3.8, G, T)],
           [hive("Hive 1", -3.9, 0.5, True), hive("Hive 2", 3.9, 0.5, False)],
           [spot("Dog Spot 1", -2.5, G), spot("Dog Spot 2", 2.5, G)], 6,
-          [SOLUTION[12]], FAR, ink=INK[12], naive=lid(-2.5, T - 0.4))
+          [SOLUTION[11]], FAR, ink=INK[11], naive=lid(-2.5, T - 0.4))
 
-    # 13: the hive sits in a stone cave whose only mouth is a gap in its roof next to the dog's ledge; the bees
+    # 12: the hive sits in a stone cave whose only mouth is a gap in its roof next to the dog's ledge; the bees
     # come out of it and rise at the dog from below, past a lid on its head. A short line laid across the gap
     # (on the front wall and the cave's roof) shuts them in; roofing the dog takes far more ink.
     top = -2.65  # the ledge the dog stands on
     cave = [block("Cave Roof", 2.85, -3.85, 3.5, 0.5), block("Cave Back", 4.35, -5.05, 0.5, 1.9),
             block("Cave Front", -0.75, -4.8, 0.5, 2.4), block("Ledge", -2.95, (top + G) / 2, 3.3, top - G)]
-    level(13, "a hive inside a cave", g() + cave, [hive("Hive 1", 2.8, -5.05, False)],
-          [spot("Dog Spot 1", -1.9, top)], 5, [SOLUTION[13]], FAR, ink=INK[13],
+    level(12, "a hive inside a cave", g() + cave, [hive("Hive 1", 2.8, -5.05, False)],
+          [spot("Dog Spot 1", -1.9, top)], 5, [SOLUTION[12]], FAR, ink=INK[12],
           naive=lid(-1.9, top + DOG_FOOT + 1.15))
 
-    # 14: a column of spikes stands just right of the dog, the bees come from the left at its height: a lid
+    # 13: a column of spikes stands just right of the dog, the bees come from the left at its height: a lid
     # on the head or a stick leaned on the dog leaves it to the bees or shoves it onto the spikes; the line
     # runs from the ground on the left over the head and leans on the spikes, holding the dog clear.
-    level(14, "spikes beside the dog", g() + [spikes("Spikes", 0.77, G + 1.2, rot=90, length=2.4)],
-          [hive("Hive 1", -3.6, -3.6, True)], one(), 8, [SOLUTION[14]], FAR, ink=INK[14], naive=lid(0, HEAD))
+    level(13, "spikes beside the dog", g() + [spikes("Spikes", 0.77, G + 1.2, rot=90, length=2.4)],
+          [hive("Hive 1", -3.6, -3.6, True)], one(), 8, [SOLUTION[13]], FAR, ink=INK[13], naive=lid(0, HEAD))
 
-    # 15: the hive straight above a dog with a stone slab on its head: sixteen bees pour onto the slab and
+    # 14: the hive straight above a dog with a stone slab on its head: sixteen bees pour onto the slab and
     # spill down both its ends; a lid on it does nothing, the roof must come down steeply on both sides,
     # close to the dog, and the limit is tight (1.4 x the shortest line: no room for a dome).
-    level(15, "a hive straight above", g() + [block("Slab", 0, G + 2.05, 1.3, 0.3)],
-          [hive("Hive 1", -1.8, HIVE_Y, True)], one(), 16, [SOLUTION[15]], FAR,
-          ink=INK[15], naive=lid(0, G + 2.2), extra={"_maxLength": round(INK[15] * 1.4, 1)})
+    level(14, "a hive straight above", g() + [block("Slab", 0, G + 2.05, 1.3, 0.3)],
+          [hive("Hive 1", -1.8, HIVE_Y, True)], one(), 16, [SOLUTION[14]], FAR,
+          ink=INK[14], naive=lid(0, G + 2.2), extra={"_maxLength": round(INK[14] * 1.4, 1)})
+
+    # 15: the dog stands at the right end of a high floating ledge and the hive sits on the ground just
+    # below that end: the bees rise under the ledge and come round its edge at the dog's feet, past a lid on
+    # its head. A line from the ground leaned on the ledge's corner shuts them in beneath it. A low stone
+    # behind the dog keeps a stick dropped on it from laying it down out of reach.
+    ledge = -2.0
+    level(15, "a hive below the ledge",
+          g() + [block("Ledge", -1.25, ledge - 0.25, 3.5, 0.5), block("Stone", -0.95, ledge + 0.3, 0.3, 0.6)],
+          [hive("Hive 1", 0.6, -5.1, False)], [spot("Dog Spot 1", -0.2, ledge)], 9, SOLUTION[15], FAR,
+          ink=INK[15], naive=lid(-0.2, ledge + DOG_FOOT + 1.15))
 
     # 16: the dog stands in a slot between two pillars as high as its head, bees from above; the sky over
     # the slot is a no-draw zone down to the pillars' lower half, so a lid or a roof begun over the dog
@@ -161,24 +166,24 @@ def main():
 
 
 # The solver's shortest robust ink per level (`pelvoran solve normal:N --budget 90`), rerun after any change
-# to a level's geometry. 11: a line over the stone with a leg down the right side, where most of the
-# wrapping bees come round; 12: a lid resting on the two inner pillars; 13: a stick dropped beside the ledge
-# that lands across the cave's mouth; 14: a line from the ground over the head to the spikes; 15: an arc
-# over the slab; 16: a stroke from the left pillar's face below the zone over both pillar tops; 17: a roof
-# with a short leg on the hillside and a long one down past the ledge; 18: a hook over the head whose side
-# hangs down past the pillar's top; 19: a slanted roof from the top step down over the lower steps; 20: a
-# tent over the tunnel's roof, its legs across both mouths.
-INK = {11: 3.95, 12: 6.12, 13: 2.04, 14: 3.03, 15: 4.24, 16: 2.74, 17: 4.25, 18: 4.44, 19: 6.56, 20: 5.67}
+# to a level's geometry. 11: a lid resting on the two inner pillars; 12: a stick dropped beside the ledge
+# that lands across the cave's mouth; 13: a line from the ground over the head to the spikes; 14: an arc
+# over the slab; 15: a stick dropped beside the ledge's edge that lands leaning on its corner; 16: a stroke
+# from the left pillar's face below the zone over both pillar tops; 17: a roof with a short leg on the
+# hillside and a long one down past the ledge; 18: a hook over the head whose side hangs down past the
+# pillar's top; 19: a slanted roof from the top step down over the lower steps; 20: a tent over the
+# tunnel's roof, its legs across both mouths.
+INK = {11: 6.12, 12: 2.04, 13: 3.03, 14: 4.24, 15: 3.91, 16: 2.74, 17: 4.25, 18: 4.44, 19: 6.56, 20: 5.67}
 
 # Lines a hand draws in about a second, each winning at least 49 of 50 trials (`--check FILE --trials 50`);
 # a level with two records two shapes that win.
 SOLUTION = {
-    11: [[-1.1, -5.3], [-0.9, -3.6], [1.5, -3.6], [1.7, -5.6]],
-    12: [[-3.5, -3.6], [3.5, -3.6]],
-    13: [[-1.05, -3.4], [1.45, -3.4]],
-    14: [[-2.16, -4.38], [-0.38, -3.4], [0.76, -3.98]],
-    15: [[1.21, -4.65], [1.4, -3.95], [1.21, -3.25], [0.7, -2.74], [0.0, -2.55], [-0.7, -2.74], [-1.21, -3.25],
+    11: [[-3.5, -3.6], [3.5, -3.6]],
+    12: [[-1.05, -3.4], [1.45, -3.4]],
+    13: [[-2.16, -4.38], [-0.38, -3.4], [0.76, -3.98]],
+    14: [[1.21, -4.65], [1.4, -3.95], [1.21, -3.25], [0.7, -2.74], [0.0, -2.55], [-0.7, -2.74], [-1.21, -3.25],
          [-1.4, -3.95], [-1.21, -4.65]],
+    15: [[[1.4, -5.9], [0.75, -1.9]], [[1.55, -2.2], [0.95, 1.9]]],
     16: [[[-1.55, -5.4], [-1.4, -3.85], [1.4, -3.85]], [[-1.5, -5.3], [-0.6, -3.75], [1.4, -3.85]]],
     17: [[[-1.5, -1.1], [0.95, -1.1], [0.95, -3.9]], [[-1.4, -2.0], [0.2, -1.0], [1.0, -1.4], [1.0, -3.9]]],
     18: [[-0.9, -2.5], [-0.9, -0.6], [0, 0.2], [0.9, -0.6], [0.9, -2.5]],

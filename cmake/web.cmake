@@ -16,9 +16,10 @@ set(PV_BENCH OFF CACHE BOOL "" FORCE)
 # <coroutine> and floating-point <charconv> over emscripten's older libc++ (src/platform/web/include).
 include_directories(BEFORE "${CMAKE_SOURCE_DIR}/src/platform/web/include")
 # Exceptions as WebAssembly instructions (the game throws and catches; JavaScript-emulated exceptions
-# would be slower and larger). Tail calls carry the timed sequences' symmetric transfer.
-add_compile_options(-fwasm-exceptions -mtail-call -Wno-deprecated-experimental-coroutine)
-add_link_options(-fwasm-exceptions -mtail-call)
+# would be slower and larger). No tail calls, which older browsers lack: the timed sequences hand over to
+# their scheduler's loop instead (platform/core/sequence.h).
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions)
 
 set(PV_WEB_FONTS_DIR "" CACHE PATH "Folder of the subset fonts to package as data/fonts")
 
@@ -39,7 +40,7 @@ function(pv_web_targets)
   target_link_options(pelvoran PRIVATE
     ${data_args}
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-    -sFORCE_FILESYSTEM=1 -lidbfs.js
+    -sFORCE_FILESYSTEM=1 -lidbfs.js -sFETCH=1
     -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,UTF8ToString,callMain]
     # SDL2 built outside emscripten's ports needs these two from the JavaScript library. Their names start
     # with '$', which no escaping carries through CMake, Ninja and the shell alike: they are read from a file.

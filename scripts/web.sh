@@ -5,8 +5,12 @@
 #
 #   bash scripts/web.sh            dependencies (cached) and the game
 #   bash scripts/web.sh --deps     the dependencies only
-#   bash scripts/web.sh --test     then plays level 1's recorded solution in headless Chromium and in the
-#                                  native program (build/release, built if missing) and compares the lines
+#   bash scripts/web.sh --test     then the tests in headless Chromium: every recorded level solution
+#                                  against the native program (build/release, built if missing), remote
+#                                  settings over HTTP, a touch run on a phone's viewport with a reload, and
+#                                  the subset fonts' coverage of every text
+#
+# PV_JOBS caps the parallel jobs (default: the cores this process may use).
 #
 # Emscripten's own ports download at build time, which cannot work here, so none is used.
 set -euo pipefail
@@ -15,7 +19,7 @@ root=$PWD
 deps=$root/build/web-deps
 prefix=$deps/prefix
 out=$root/build/web
-jobs=$(nproc)
+jobs=${PV_JOBS:-$(nproc)}
 only_deps=0 run_test=0
 [ "${1:-}" = "--deps" ] && only_deps=1
 [ "${1:-}" = "--test" ] && run_test=1
@@ -68,7 +72,7 @@ declare -A version=(
 opt_flags="-O2"
 cxx_flags="$opt_flags -fwasm-exceptions"
 
-mkdir -p "$deps/src" "$deps/build" "$deps/stamp" "$prefix"
+mkdir -p "$deps/src" "$deps/build" "$deps/stamp" "$prefix/lib" "$prefix/include"
 
 # Unpacks the orig tarball of source package $1 into build/web-deps/build/$1 and prints that folder.
 unpack() {
@@ -98,12 +102,15 @@ dep() {
   local t0=$SECONDS
   local src
   src=$(unpack "$pkg")
-  (cd "$src" && "build_${pkg//-/_}" "$src") >"$deps/build/$pkg.log" 2>&1 || {
+  # In a subshell of its own, so that any failing step of the recipe stops it (set -e does not hold in a
+  # command whose status is tested).
+  (set -e; cd "$src"; "build_${pkg//-/_}" "$src") >"$deps/build/$pkg.log" 2>&1 &
+  wait $! || {
     echo "web: $pkg failed; the last lines of $deps/build/$pkg.log:" >&2
     tail -30 "$deps/build/$pkg.log" >&2
     exit 1
   }
-  rm -f "$deps/stamp/$pkg-"*
+  rm -f "$deps/stamp/$pkg-"[0-9]*
   touch "$stamp"
   echo "web: $pkg done in $((SECONDS - t0)) s"
 }
@@ -119,8 +126,61 @@ cmake_dep() {
   cmake --install "$src/_build"
 }
 
+# SDL's CMake project runs some three hundred configure checks, one emcc link each, which took longer than
+# all the other libraries together. Its sources are compiled directly instead, with the configuration SDL
+# keeps for this platform (include/SDL_config_emscripten.h: no threads, WebGL through GLES2, the browser's
+# audio, events and files). Backends of other platforms compile to nothing; a CMake package like SDL's own
+# is written for the libraries and the game that look for it.
 build_libsdl2() {
-  cmake_dep "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+  local s=$1/src
+  local files=("$s"/*.c "$s"/render/*/*.c "$s"/video/yuv2rgb/*.c)
+  local d
+  for d in atomic audio cpuinfo dynapi events file haptic hidapi joystick libm locale misc power render sensor \
+           stdlib thread timer video audio/disk audio/dummy audio/emscripten filesystem/emscripten haptic/dummy \
+           joystick/emscripten joystick/virtual loadso/dlopen locale/emscripten misc/emscripten power/emscripten \
+           sensor/dummy thread/generic timer/unix video/dummy video/emscripten video/offscreen; do
+    files+=("$s/$d"/*.c)
+  done
+  mkdir -p _obj
+  printf '%s\n' "${files[@]}" | xargs -P "$jobs" -I{} sh -c \
+    'o=_obj/$(echo "$1" | sed "s|^$2/||; s|/|_|g").o; emcc '"$opt_flags"' -w -fno-strict-aliasing \
+       -DNDEBUG -I"$3/include" -idirafter "$2/video/khronos" -c "$1" -o "$o"' _ {} "$s" "$1"
+  rm -f "$prefix/lib/libSDL2.a"
+  emar rcs "$prefix/lib/libSDL2.a" _obj/*.o
+  mkdir -p "$prefix/include/SDL2" "$prefix/lib/cmake/SDL2"
+  cp include/*.h "$prefix/include/SDL2/"
+  local v=${version[libsdl2]%%+*}
+  cat >"$prefix/lib/cmake/SDL2/SDL2Config.cmake" <<CMAKE
+# SDL2 $v, built by scripts/web.sh as a static library for the web.
+get_filename_component(_sdl2_prefix "\${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+if(NOT TARGET SDL2::SDL2-static)
+  add_library(SDL2::SDL2-static STATIC IMPORTED)
+  set_target_properties(SDL2::SDL2-static PROPERTIES
+    IMPORTED_LOCATION "\${_sdl2_prefix}/lib/libSDL2.a" IMPORTED_LINK_INTERFACE_LANGUAGES "C"
+    INTERFACE_INCLUDE_DIRECTORIES "\${_sdl2_prefix}/include;\${_sdl2_prefix}/include/SDL2")
+  add_library(SDL2::SDL2 INTERFACE IMPORTED)
+  set_target_properties(SDL2::SDL2 PROPERTIES INTERFACE_LINK_LIBRARIES SDL2::SDL2-static)
+  # main() is the program's own here.
+  add_library(SDL2::SDL2main INTERFACE IMPORTED)
+endif()
+set(SDL2_FOUND TRUE)
+set(SDL2_INCLUDE_DIR "\${_sdl2_prefix}/include/SDL2")
+set(SDL2_INCLUDE_DIRS "\${_sdl2_prefix}/include;\${_sdl2_prefix}/include/SDL2")
+set(SDL2_LIBRARIES SDL2::SDL2)
+set(SDL2_STATIC_LIBRARIES SDL2::SDL2-static)
+CMAKE
+  cat >"$prefix/lib/cmake/SDL2/SDL2ConfigVersion.cmake" <<CMAKE
+set(PACKAGE_VERSION "$v")
+if(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION OR NOT PACKAGE_FIND_VERSION_MAJOR EQUAL 2)
+  set(PACKAGE_VERSION_COMPATIBLE FALSE)
+else()
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+  if(PACKAGE_FIND_VERSION STREQUAL PACKAGE_VERSION)
+    set(PACKAGE_VERSION_EXACT TRUE)
+  endif()
+endif()
+CMAKE
+  rm -f "$prefix/lib/cmake/SDL2/"SDL2*Targets*.cmake
 }
 build_box2d() {
   cmake_dep "$1" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
@@ -214,18 +274,45 @@ done
 
 [ $run_test -eq 1 ] || exit 0
 
-# --- the comparison with the native program ---------------------------------------------------------------
-dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed" ||
-  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends chromium
-if [ ! -d build/web-test/node_modules/puppeteer-core ]; then
+# --- the tests in the browser ------------------------------------------------------------------------------
+# Headless Chromium from Debian, driven by puppeteer-core from the npm registry (pinned: the tests use its
+# touch API). The native program and the font test come from build/release (or PV_NATIVE_DIR), which the
+# test script has built already in CI; they are built here when missing.
+t_test=$SECONDS
+need=()
+dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed" || need+=(chromium)
+command -v npm >/dev/null || need+=(npm)
+[ ${#need[@]} -eq 0 ] || "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${need[@]}"
+puppeteer_version=24.43.1
+if ! grep -qs "\"version\": \"$puppeteer_version\"" build/web-test/node_modules/puppeteer-core/package.json; then
   mkdir -p build/web-test
-  [ -f build/web-test/package.json ] || echo '{"private": true}' >build/web-test/package.json
-  (cd build/web-test && npm install --no-audit --no-fund puppeteer-core)
+  echo '{"private": true}' >build/web-test/package.json
+  (cd build/web-test && env -u NODE_OPTIONS -u NODE_PATH npm install --no-audit --no-fund --loglevel=error \
+     "puppeteer-core@$puppeteer_version")
 fi
-if [ ! -x build/release/pelvoran ]; then
+native=${PV_NATIVE_DIR:-build/release}
+if [ ! -x "$native/pelvoran" ] || [ ! -x "$native/tests/tests_screens" ]; then
   bash scripts/setup.sh
-  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-  cmake --build build/release -j "$jobs" --target pelvoran
+  [ -f "$native/build.ninja" ] || cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPV_BENCH=OFF
+  cmake --build "$native" -j "$jobs" --target pelvoran tests_screens
+fi
+
+failed=0
+# Every localised text can be drawn from the faces packaged in pelvoran.data alone.
+echo "web: test: the subset fonts cover every text"
+if ! PV_SUBSET_FONTS_DIR="$fonts" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+     "$native/tests/tests_screens" --gtest_filter=FontCoverage.TheSubsetFacesCoverEveryText >"$out.fonts.log" 2>&1 ||
+   ! grep -q "^\[  PASSED  \] 1 test" "$out.fonts.log"; then
+  cat "$out.fonts.log"
+  failed=1
 fi
 # The test's own Node, not the emscripten settings above.
-env -u NODE_OPTIONS -u NODE_PATH node web/compare_level.js --level normal:1
+run_node() { env -u NODE_OPTIONS -u NODE_PATH node "$@" || failed=1; }
+echo "web: test: every recorded solution, in the browser and natively"
+run_node web/compare_levels.js --native "$native/pelvoran"
+echo "web: test: remote settings fetched by the browser"
+run_node web/remote_settings.js
+echo "web: test: a phone's touches through the menu, level 1 and a reload"
+run_node web/touch_smoke.js --screenshot build/web-test/phone.png
+echo "web: tests done in $((SECONDS - t_test)) s"
+[ $failed -eq 0 ] || { echo "web: a browser test failed" >&2; exit 1; }

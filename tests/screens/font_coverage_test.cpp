@@ -3,6 +3,7 @@
 
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,13 +67,16 @@ protected:
     static void TearDownTestSuite() { TTF_Quit(); }
 };
 
-TEST_F(FontCoverage, EveryCodePointHasAGlyphInTheChosenFamily) {
-    FontRegistry fonts(FontSettings::Defaults(FindDataDir()));
+// Every code point of every shown text that the family chosen for it cannot draw, with where it is shown.
+std::set<std::string> MissingGlyphs(FontRegistry& fonts, size_t& checked) {
     std::set<std::string> missing;
-    size_t checked = 0;
+    checked = 0;
     for (const auto& shown : AllShownTexts()) {
         const char* family = FamilyOf(shown.font);
-        ASSERT_TRUE(fonts.HasFamily(family)) << family;
+        if (!fonts.HasFamily(family)) {
+            missing.insert(std::string("no font family ") + family);
+            continue;
+        }
         for (char32_t c : DecodeUtf8(shown.text)) {
             if (c == U'\n' || c == U' ') continue;
             int face = fonts.FaceFor(family, c);
@@ -86,11 +90,36 @@ TEST_F(FontCoverage, EveryCodePointHasAGlyphInTheChosenFamily) {
             }
         }
     }
+    return missing;
+}
+
+TEST_F(FontCoverage, EveryCodePointHasAGlyphInTheChosenFamily) {
+    FontRegistry fonts(FontSettings::Defaults(FindDataDir()));
+    size_t checked = 0;
+    std::set<std::string> missing = MissingGlyphs(fonts, checked);
     EXPECT_GT(checked, 1000u);
     // The probe does see a gap: the first face of "eng" (CJK) has no Kazakh schwa.
     TTF_Font* cjk = fonts.Open(*fonts.Face("eng", 0), 24, false);
     ASSERT_TRUE(cjk);
     EXPECT_FALSE(TTF_GlyphIsProvided32(cjk, 0x04D8));
+    for (const auto& m : missing)
+        ADD_FAILURE() << m;
+}
+
+// The web build packages the faces cut down to the characters of the game's texts (web/subset_fonts.py);
+// with PV_SUBSET_FONTS_DIR naming their folder, every text is drawn from those faces alone.
+TEST_F(FontCoverage, TheSubsetFacesCoverEveryText) {
+    const char* dir = std::getenv("PV_SUBSET_FONTS_DIR");
+    if (!dir || !*dir) GTEST_SKIP() << "PV_SUBSET_FONTS_DIR names no folder of subset fonts";
+    FontSettings settings = FontSettings::Defaults(FindDataDir());
+    settings.searchPath = {dir};
+    FontRegistry fonts(settings);
+    for (const char* family : {"eng", "other", "vi"})
+        for (int i = 0; const FontFaceSpec* face = fonts.Face(family, i); ++i)
+            EXPECT_TRUE(fonts.Loadable(*face)) << family << ": " << face->file << " is not in " << dir;
+    size_t checked = 0;
+    std::set<std::string> missing = MissingGlyphs(fonts, checked);
+    EXPECT_GT(checked, 1000u);
     for (const auto& m : missing)
         ADD_FAILURE() << m;
 }

@@ -2,12 +2,14 @@
 #include "platform/core/scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/component.h"
 #include "platform/core/time_state.h"
 
 namespace pv {
 
+#if PV_SYMMETRIC_TRANSFER
 std::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto cont = h.promise().continuation;
     if (cont) {
@@ -23,6 +25,31 @@ std::coroutine_handle<> Task::await_suspend(Handle parent) noexcept {
     if (SequenceState* s = parent.promise().state) s->leaf = handle_;
     return handle_;
 }
+#else
+// Each side suspends and leaves the next coroutine to Scheduler::Resume. A task awaited outside any
+// sequence has no resume loop: it is resumed in place.
+void Task::FinalAwaiter::await_suspend(Handle h) noexcept {
+    auto cont = h.promise().continuation;
+    if (!cont) return;
+    if (SequenceState* s = h.promise().state) {
+        s->leaf = cont;
+        s->handOff = cont;
+    } else {
+        cont.resume();
+    }
+}
+
+void Task::await_suspend(Handle parent) noexcept {
+    handle_.promise().continuation = parent;
+    handle_.promise().state = parent.promise().state;
+    if (SequenceState* s = parent.promise().state) {
+        s->leaf = handle_;
+        s->handOff = handle_;
+    } else {
+        handle_.resume();
+    }
+}
+#endif
 
 void WaitAwaiter::await_suspend(Task::Handle h) noexcept {
     SequenceState* s = h.promise().state;
@@ -110,6 +137,10 @@ void Scheduler::Resume(SequenceState& s) {
     s.kind = WaitKind::None;
     s.running = true;
     s.leaf.resume();
+#if !PV_SYMMETRIC_TRANSFER
+    while (Task::Handle next = std::exchange(s.handOff, {}))
+        next.resume();
+#endif
     s.running = false;
     if (s.top.done()) s.cancelled = true;
 }

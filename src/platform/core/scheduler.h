@@ -22,6 +22,9 @@ struct SequenceState {
     std::shared_ptr<Liveness> ownerLife;
     Task::Handle top;
     Task::Handle leaf;
+#if !PV_SYMMETRIC_TRANSFER
+    Task::Handle handOff;  // the coroutine the resume loop runs next: an awaited task, or the one awaiting it
+#endif
     WaitKind kind = WaitKind::None;
     double until = 0;
     uint64_t frameSet = 0;

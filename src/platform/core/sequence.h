@@ -20,6 +20,22 @@ struct SequenceState;
 
 enum class WaitKind { None, Scaled, Realtime, NextFrame, Until };
 
+// Going into an awaited task and back out of it is a symmetric transfer (await_suspend returns the
+// coroutine to run next), which compiles to a tail call. WebAssembly has tail calls only in newer browsers,
+// so the web build hands the next coroutine to the scheduler's resume loop instead.
+#if !defined(PV_SYMMETRIC_TRANSFER)
+#if defined(__EMSCRIPTEN__)
+#define PV_SYMMETRIC_TRANSFER 0
+#else
+#define PV_SYMMETRIC_TRANSFER 1
+#endif
+#endif
+#if PV_SYMMETRIC_TRANSFER
+using TransferTo = std::coroutine_handle<>;
+#else
+using TransferTo = void;
+#endif
+
 class Task {
 public:
     struct promise_type;
@@ -27,7 +43,7 @@ public:
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        TransferTo await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 
@@ -60,7 +76,7 @@ public:
 
     // Awaiting a task runs it inside the awaiting sequence.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    TransferTo await_suspend(Handle parent) noexcept;
     void await_resume() noexcept {}
 
 private:

@@ -300,6 +300,11 @@ bool RenderContext::PrepareRaster(const SpriteAsset& sprite, int pixelW, int pix
     int w = QuantizeSize(pixelW), h = QuantizeSize(pixelH);
     std::string key = RasterKey(sprite, w, h);
     if (rasters_.count(key)) return true;
+#if defined(__EMSCRIPTEN__)
+    // The web build has no threads: the raster is made now.
+    FindRaster(sprite, pixelW, pixelH);
+    return true;
+#endif
     auto it = underWay_.find(key);
     if (it == underWay_.end()) {
         if (underWay_.size() < 2)

@@ -2,7 +2,11 @@
 // the client's state changes on the main thread, in the completion it posts.
 #include "platform/services/remote_config.h"
 
-#if !defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/fetch.h>
+
+#include <cstring>
+#else
 #include <curl/curl.h>
 #endif
 
@@ -30,11 +34,45 @@ bool StartsWith(const std::string& s, const char* prefix) {
 }
 
 #if defined(__EMSCRIPTEN__)
-// The web build has no HTTP client yet: a URL source fails as it does offline (a file source still reads).
+// In a browser a page cannot wait for the network: URL sources are fetched by the browser (FetchUrl) and
+// only a blocking read lands here.
 bool ReadUrl(const std::string& url, std::string& text, std::string& error) {
     text.clear();
-    error = "no HTTP client in the web build, cannot fetch " + url;
+    error = "a blocking read of " + url + " is not possible in a browser";
     return false;
+}
+
+using FetchDone = std::function<void(bool ok, std::string text, std::string error)>;
+
+void FinishFetch(emscripten_fetch_t* fetch, bool ok, std::string text, std::string error) {
+    auto* done = static_cast<FetchDone*>(fetch->userData);
+    emscripten_fetch_close(fetch);
+    (*done)(ok, std::move(text), std::move(error));
+    delete done;
+}
+
+// Asks the browser for `url`; `done` runs on the main thread when the answer or the failure is in.
+void FetchUrl(const std::string& url, FetchDone done) {
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod, "GET");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.timeoutMSecs = 10000;
+    attr.userData = new FetchDone(std::move(done));
+    attr.onsuccess = [](emscripten_fetch_t* f) {
+        if (f->status < 200 || f->status > 299)
+            FinishFetch(f, false, {}, Format("HTTP status {}", f->status));
+        else if (f->numBytes > kMaxSourceBytes)
+            FinishFetch(f, false, {}, Format("the answer is larger than {} bytes", kMaxSourceBytes));
+        else
+            FinishFetch(f, true, std::string(f->data, static_cast<size_t>(f->numBytes)), {});
+    };
+    attr.onerror = [](emscripten_fetch_t* f) {
+        std::string why = f->status ? Format("HTTP status {}", f->status)
+                                    : "the request failed (offline, refused by the server or timed out)";
+        FinishFetch(f, false, {}, std::move(why));
+    };
+    emscripten_fetch(&attr, url.c_str());
 }
 #else
 size_t CollectBody(char* data, size_t size, size_t count, void* user) {
@@ -262,6 +300,22 @@ void RemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(
     ++inFlight_;
     info_.lastFetchStatus = FetchStatus::Pending;
     RemoteSettings settings = settings_;
+#if defined(__EMSCRIPTEN__)
+    bool url = StartsWith(settings.source, "http://") || StartsWith(settings.source, "https://");
+    if (settings.fail.empty() && url) {
+        // The answer comes between frames; it is completed in the next drain, as a worker's would be.
+        FetchUrl(settings.source, [this, life = std::weak_ptr<int>(life_), done = std::move(done)](
+                                      bool ok, std::string text, std::string error) mutable {
+            if (life.expired()) return;
+            Outcome o;
+            o.error = std::move(error);
+            if (ok) o.ok = ParseValues(text, o.values, o.skipped, o.error);
+            scheduler_.Post(
+                [this, o = std::move(o), done = std::move(done)]() mutable { Complete(std::move(o), done); });
+        });
+        return;
+    }
+#endif
     scheduler_.RunInBackground([this, settings, done = std::move(done)]() -> std::function<void()> {
         Outcome o;
         std::string text;

@@ -1,6 +1,6 @@
 // The remote-configuration client: defaults, a fetch from a configured source (a file or an HTTP(S) URL,
-// read on a worker thread), the last fetch's status, activation and typed reads. Every completion is
-// delivered on the main thread.
+// read on a worker thread; in a browser the browser fetches a URL), the last fetch's status, activation
+// and typed reads. Every completion is delivered on the main thread.
 //
 // Settings ("remote"): "source" ("file:/path.json", a plain path, or "http://..." / "https://..."; empty:
 // a source with no values; absent: the values the game ships with, services/remote.json in the data),
@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,6 +111,10 @@ private:
     std::map<std::string, nlohmann::json> defaults_;
     std::map<std::string, nlohmann::json> fetched_;
     std::map<std::string, nlohmann::json> active_;
+#if defined(__EMSCRIPTEN__)
+    // Browser fetches answer after the frame that asked; one whose client is gone by then is dropped.
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+#endif
 };
 
 }  // namespace pv

@@ -20,6 +20,7 @@ void OneFrame(void* arg) {
     auto* loop = static_cast<FrameLoop*>(arg);
     if (loop->frame()) return;
     emscripten_cancel_main_loop();
+    EM_ASM({ Module.pvFrameLoop = false; });
     int code = loop->finish();
     delete loop;
     std::cout.flush();
@@ -34,6 +35,7 @@ void StartFrameLoop(bool headless, std::function<bool()> frame, std::function<in
     auto* loop = new FrameLoop{std::move(frame), std::move(finish)};
     // No simulated infinite loop: the caller returns normally and its locals are gone by the first frame,
     // so everything a frame needs is owned by the loop.
+    EM_ASM({ Module.pvFrameLoop = true; });
     emscripten_set_main_loop_arg(OneFrame, loop, 0, 0);
     if (headless) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
 }

@@ -12,29 +12,8 @@
 namespace pv::test {
 namespace {
 
-struct HardTally {
-    int won = 0, lost = 0;
-    double shortest = 1e9;
-};
-
-HardTally Replay(int level, const nlohmann::json& script, int trials, const char* what) {
-    HardTally t;
-    for (int k = kProofFirstTrial; k < kProofFirstTrial + trials; ++k) {
-        Trial trial = TrialNumber(k);
-        Outcome o = PlayLevelOf(ModePlay::Hard, level, ApplyTrial(script, trial), trial.seed);
-        EXPECT_TRUE(o.error.empty()) << o.error;
-        if (ProofVerbose())
-            std::printf("hard %d %s trial %d: result %d won %d length %.2f\n", level, what, k, o.result,
-                        o.won, o.length);
-        if (!o.result) continue;
-        if (o.won) {
-            ++t.won;
-            t.shortest = std::min(t.shortest, o.length);
-        } else {
-            ++t.lost;
-        }
-    }
-    return t;
+ModeTally ReplayHard(int level, const nlohmann::json& script, int trials, const char* what) {
+    return ReplayTrials(ModePlay::Hard, level, script, trials, what);
 }
 
 class HardProofs : public ::testing::TestWithParam<int> {};
@@ -51,13 +30,13 @@ TEST_P(HardProofs, SolutionsWinTheUnshieldedAndTheNaiveLinesLose) {
     ASSERT_TRUE(file.contains("naive")) << "hard level " << n;
     EXPECT_TRUE(file["object"]["components"][0].value("hardMode", false)) << "hard level " << n;
     for (const auto& solution : file["solutions"]) {
-        HardTally t = Replay(n, solution, trials, "solution");
+        ModeTally t = ReplayHard(n, solution, trials, "solution");
         EXPECT_GE(t.won, trials - 1) << "hard level " << n << " solution " << solution.dump();
     }
-    EXPECT_GE(Replay(n, file["noShield"], trials, "no shield").lost, trials - 1) << "hard level " << n;
+    EXPECT_GE(ReplayHard(n, file["noShield"], trials, "no shield").lost, trials - 1) << "hard level " << n;
     // The naive line may win at most three of ten trials (scaled to the trials run, rounded: one of the
     // sanitizer run's two).
-    EXPECT_LE(Replay(n, file["naive"], trials, "naive").won, (3 * trials + 5) / 10) << "hard level " << n;
+    EXPECT_LE(ReplayHard(n, file["naive"], trials, "naive").won, (3 * trials + 5) / 10) << "hard level " << n;
 }
 
 int HardLevelCount() {

@@ -7,12 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/level_run.h"
+#include "app/trials.h"
 #include "progress/pref_manager.h"
 
 namespace pv::test {
@@ -50,6 +53,7 @@ struct Outcome {
     double length = 0;
     std::vector<std::string> scenes;   // scene loads after the level scene's first load
     std::vector<std::string> tracked;  // analytics event names
+    std::map<std::string, int> kinds;  // how many lines of each kind the run printed
     std::string error;
 };
 
@@ -83,8 +87,40 @@ inline Outcome PlayLevelOf(ModePlay mode, int level, const nlohmann::json& scrip
         if (kind == "scene_loaded" && line.value("name", "") == "GamePlay") inLevel = true;
         if (kind == "scene_loaded" && inLevel) out.scenes.push_back(line.value("name", ""));
         if (kind == "analytics") out.tracked.push_back(line.value("name", ""));
+        ++out.kinds[kind];
     }
     return out;
+}
+
+// Wins and losses of one script over `trials` proof trials of a hard or boss level.
+struct ModeTally {
+    int won = 0, lost = 0;
+    double shortest = 1e9;
+};
+
+inline const char* ModeName(ModePlay mode) {
+    return mode == ModePlay::Normal ? "normal" : mode == ModePlay::Hard ? "hard" : "boss";
+}
+
+// Plays `script` on level `level` of `mode` under the proof trials; a run with no result counts as neither.
+inline ModeTally ReplayTrials(ModePlay mode, int level, const nlohmann::json& script, int trials, const char* what) {
+    ModeTally t;
+    for (int k = kProofFirstTrial; k < kProofFirstTrial + trials; ++k) {
+        Trial trial = TrialNumber(k);
+        Outcome o = PlayLevelOf(mode, level, ApplyTrial(script, trial), trial.seed);
+        EXPECT_TRUE(o.error.empty()) << o.error;
+        if (ProofVerbose())
+            std::printf("%s %d %s trial %d: result %d won %d length %.2f\n", ModeName(mode), level, what, k,
+                        o.result, o.won, o.length);
+        if (!o.result) continue;
+        if (o.won) {
+            ++t.won;
+            t.shortest = std::min(t.shortest, o.length);
+        } else {
+            ++t.lost;
+        }
+    }
+    return t;
 }
 
 // Plays normal level `level`.

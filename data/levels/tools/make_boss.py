@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Writes data/levels/boss/001.json ... from the table below: the boss levels, played by the hard bees and
+one special bee from the level's special box: the king (`kingBee`), the red bee (`largeBee`) or the shooting
+bee (`shootBee`), which flies its path of markers and fires at the dog from its stops.
+
+Each real level carries the hard map's three proofs: `solutions`, `noShield` and `naive`. A level of the
+table without proofs keeps the file it has (scenery that any roof beats)."""
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from make_hard import hive, pillar, stroke  # noqa: E402
+from make_normal import (FAR, GROUND_Y, HIVE_Y, SAFE_X, block, ground, hand_duration, length,  # noqa: E402
+                         loose, outside, spot)
+
+OUT = os.path.join(HERE, "..", "boss")
+
+KINDS = {"king": "kingBee", "red": "largeBee", "shot": "shootBee"}
+
+
+def special_box(x, y, mirrored):
+    """The box the special bee waits in before play, with its holder (placed by the box's mirroring)."""
+    assert y <= HIVE_Y and abs(x) + 0.7 <= SAFE_X, "the special box at (%s, %s) is under the HUD or at the side" % (x, y)
+    return {"name": "Special Box", "position": [x, y, 0],
+            "components": [{"type": "SpriteRenderer", "sprite": "hives/hive_hard", "flipX": mirrored, "sortingOrder": 2}],
+            "children": [{"name": "Holder", "components": [
+                {"type": "beeholdCheck", "sp": "Level/Special Box",
+                 "connectedMarker": []}]}]}
+
+
+def path(points):
+    """The shooting bee's markers: the first is where it leaves its box (moved there when it is made), the
+    others are its stops, in order; it fires at the dog from each, the last until its three shots are out."""
+    for x, y in points:
+        assert y <= HIVE_Y and abs(x) <= SAFE_X, "a path point at (%s, %s) is under the HUD or at the side" % (x, y)
+    return [{"name": "Path %d" % (i + 1), "position": [x, y, 0]} for i, (x, y) in enumerate([(0, 0)] + list(points))]
+
+
+def level(number, title, kind, box, scenery, hives, spots, bees, solutions, naive, no_shield=FAR, stops=(),
+          loose_blocks=(), ink=None):
+    """`kind`: which special bee ("king", "red", "shot"); `box`: (x, y, mirrored) of its box; `stops`: the
+    shooting bee's path. `ink`: the solver's shortest robust line (`pelvoran solve boss:N`); the star
+    thresholds and the length limit follow from it."""
+    ink = INK[number] if ink is None else ink
+    three = round(ink * 1.15, 1)
+    two = round(ink * 1.6, 1)
+    limit = round(ink * 2.5, 1)
+    for s in solutions:
+        assert length(s) <= two, "level %d: a recorded solution (%.2f) must earn two stars (%.1f)" % (number, length(s), two)
+    sbox = special_box(*box)
+    markers = path(stops) if kind == "shot" else []
+    sbox["children"][0]["components"][0]["connectedMarker"] = ["Level/" + m["name"] for m in markers]
+    children = scenery + list(loose_blocks) + hives + spots + [sbox] + markers + outside()
+    names = lambda objs: ["Level/" + o["name"] for o in objs]
+    mc = {"type": "MapController", "beeBoxes": names(hives), "dogs": names(spots),
+          "blocksCanFall": names(loose_blocks), "numberOfBees": bees, "hardMode": True,
+          "_timePlay": 8, "_maxLength": limit, "_length2Star": two, "_length3Star": three,
+          KINDS[kind]: True, "beeHardHolder": "Level/Special Box/Holder"}
+    doc = {"title": title,
+           "object": {"name": "Level", "components": [mc], "children": children},
+           "solutions": [stroke(s, duration=hand_duration(s)) for s in solutions],
+           "noShield": stroke(no_shield, duration=0.2),
+           "naive": stroke(naive)}
+    with open(os.path.join(OUT, "%03d.json" % number), "w") as f:
+        json.dump(doc, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def main():
+    G = GROUND_Y
+    g = lambda: [ground("Ground", 0, G - 0.5, 11)]
+    levels = {}
+
+    def add(number, *args, **kw):
+        levels[number] = (args, kw)
+
+    # The king: it leaves the low hive at once and flies straight at the dog along the ground, under a roof's
+    # leg, while the other bees come from the high hive. A leg down to the ground on the king's side stops it,
+    # the top leans over the dog towards the high hive. A stone at the dog's far side keeps the king from
+    # knocking it over under a lid (a dog lying down is nearly safe).
+    add(1, "the king comes along the ground", "king", (-3.6, -1.8, True), g() + [block("Stone", 0.8, -5.6, 0.4, 0.8)],
+        [hive("Hive 1", -3.6, -5.2, True), hive("Hive 2", 3.0, 1.5, False)], [spot("Dog Spot 1", 0, G)], 10,
+        [[[-1.4, -5.95], [-1.2, -3.4], [1.2, -3.1]]], [[-2, -4.4], [0, -2.8], [2, -4.4]])
+    # The red bee: it leaves the low hive at once along the ground while the swarm pours down from the high
+    # hive on the same side and pushes the line away from them both. A roof slides off and lets the red bee in
+    # under its leg; the leg on the hives' side stands on the ground and the top leans away over the dog. A
+    # stone at the dog's far side keeps it standing.
+    add(2, "the red bee and the swarm from one side", "red", (3.6, -1.8, False), g() + [block("Stone", -0.8, -5.6, 0.4, 0.8)],
+        [hive("Hive 1", 3.6, -5.2, False), hive("Hive 2", 3.2, 1.8, False)], [spot("Dog Spot 1", 0, G)], 18,
+        [[[-1.25, -4.8], [0.1, -3.75], [1.85, -5.8]]], [[-2, -4.4], [0, -2.8], [2, -4.4]])
+    # The shooting bee: the dog high on a narrow pillar, the shooter's stops low at both sides and once above.
+    # A roof's legs hang short of the dog's feet, so the low shots pass under them; the line wraps the pillar's
+    # top and comes down past the dog's feet on both sides.
+    add(3, "shots from below the roof", "shot", (3.6, -1.0, False), g() + [pillar("Pillar", 0, -3.0)],
+        [hive("Hive 1", -3.0, 1.5, True)], [spot("Dog Spot 1", 0, -3.0)], 10,
+        [[[-1.1, -4.2], [-1.1, -0.9], [1.1, -0.9], [1.1, -4.2]]], [[-2, -1.4], [0, 0.2], [2, -1.4]],
+        stops=[(3.9, -4.4), (0, 1.0), (-3.9, -4.4)])
+
+    exp = json.loads(os.environ.get("EXP", "null"))
+    if exp:
+        # A trial layout, written in the place of level `exp["level"]` so the runner can start it.
+        hv = [hive("Hive %d" % (i + 1), x, y, m) for i, (x, y, m) in enumerate(exp["hives"])]
+        sc = ([] if exp.get("noground") else g()) + [block("B%d" % i, *b) for i, b in enumerate(exp.get("blocks", []))]
+        sp = [spot("Dog Spot %d" % (i + 1), x, y) for i, (x, y) in enumerate(exp.get("dogs", [[0, G]]))]
+        lb = [loose("L%d" % i, *b) for i, b in enumerate(exp.get("loose", []))]
+        add(exp["level"], "trial", exp["kind"], exp["box"], sc, hv, sp, exp["bees"], [FAR], FAR,
+            stops=exp.get("stops", ()), loose_blocks=lb, ink=exp.get("ink", 4.0))
+    for number, (args, kw) in sorted(levels.items()):
+        level(number, *args, **kw)
+
+
+# The solver's shortest robust ink per level: `pelvoran solve boss:N --budget 90 --jobs 3`, rerun after any
+# change to a level's geometry.
+INK = {1: 3.94, 2: 4.74, 3: 6.91}
+
+
+if __name__ == "__main__":
+    main()

@@ -54,12 +54,14 @@ def hillside(ledge, left, right, up_deg, down_deg, x_edge=5.6):
             ramp("Slope", right, foot, G, ledge, True)]
 
 
-def no_draw(name, x, y, w, h):
-    """A zone where no stroke may begin (one begun outside may cross it), shown translucent while drawing."""
+def no_draw(name, x, y, w, h, color=None):
+    """A zone where no stroke may begin (one begun outside may cross it), shown translucent while drawing
+    (`color` tints it further)."""
+    sprite = {"type": "SpriteRenderer", "sprite": "scenery/no_draw", "size": [w, h], "sortingOrder": 1}
+    if color:
+        sprite["color"] = color
     return {"name": name, "tag": "NoDraw", "position": [x, y, 0],
-            "components": [{"type": "SpriteRenderer", "sprite": "scenery/no_draw", "size": [w, h],
-                            "sortingOrder": 1},
-                           {"type": "BoxCollider2D", "isTrigger": True, "size": [w, h]}]}
+            "components": [sprite, {"type": "BoxCollider2D", "isTrigger": True, "size": [w, h]}]}
 
 
 def spikes(name, x, y, rot=0, length=2.0):

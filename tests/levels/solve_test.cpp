@@ -47,14 +47,15 @@ TEST(Solve, FindsALineThatReplaysAsAWin) {
 #endif
     nlohmann::json script = nlohmann::json::parse(ran.out, nullptr, false);
     ASSERT_TRUE(script.is_object()) << ran.out;
+    // Ten trials it was never searched on: a line robust for a hand wins most of them.
     int wins = 0;
-    for (int k : {61, 62, 63, 64}) {
+    for (int k = 61; k <= 70; ++k) {
         Trial trial = TrialNumber(k);
         Outcome o = PlayLevel(1, ApplyTrial(script, trial), trial.seed);
         EXPECT_TRUE(o.error.empty()) << o.error;
         wins += o.won;
     }
-    EXPECT_GE(wins, 3) << "a robust line wins trials it was never searched on: " << ran.out;
+    EXPECT_GE(wins, 7) << "a robust line wins trials it was never searched on: " << ran.out;
 }
 
 TEST(Solve, BadInputEndsWithCodeTwo) {

@@ -12,6 +12,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from make_hard import hive, pillar, stroke  # noqa: E402
+from make_hazards import use  # noqa: E402
+from make_map2 import spikes  # noqa: E402
 from make_normal import (FAR, GROUND_Y, HIVE_Y, SAFE_X, block, ground, hand_duration, length,  # noqa: E402
                          loose, outside, spot)
 
@@ -39,10 +41,11 @@ def path(points):
 
 
 def level(number, title, kind, box, scenery, hives, spots, bees, solutions, naive, no_shield=FAR, stops=(),
-          loose_blocks=(), ink=None):
+          loose_blocks=(), ink=None, hazards=(), extra=None):
     """`kind`: which special bee ("king", "red", "shot"); `box`: (x, y, mirrored) of its box; `stops`: the
-    shooting bee's path. `ink`: the solver's shortest robust line (`pelvoran solve boss:N`); the star
-    thresholds and the length limit follow from it."""
+    shooting bee's path; `hazards`: objects from data/templates, with `extra` the MapController's lists of
+    them. `ink`: the solver's shortest robust line (`pelvoran solve boss:N`); the star thresholds and the
+    length limit follow from it."""
     ink = INK[number] if ink is None else ink
     three = round(ink * 1.15, 1)
     two = round(ink * 1.6, 1)
@@ -52,12 +55,13 @@ def level(number, title, kind, box, scenery, hives, spots, bees, solutions, naiv
     sbox = special_box(*box)
     markers = path(stops) if kind == "shot" else []
     sbox["children"][0]["components"][0]["connectedMarker"] = ["Level/" + m["name"] for m in markers]
-    children = scenery + list(loose_blocks) + hives + spots + [sbox] + markers + outside()
+    children = scenery + list(hazards) + list(loose_blocks) + hives + spots + [sbox] + markers + outside()
     names = lambda objs: ["Level/" + o["name"] for o in objs]
     mc = {"type": "MapController", "beeBoxes": names(hives), "dogs": names(spots),
           "blocksCanFall": names(loose_blocks), "numberOfBees": bees, "hardMode": True,
           "_timePlay": 8, "_maxLength": limit, "_length2Star": two, "_length3Star": three,
           KINDS[kind]: True, "beeHardHolder": "Level/Special Box/Holder"}
+    mc.update(extra or {})
     doc = {"title": title,
            "object": {"name": "Level", "components": [mc], "children": children},
            "solutions": [stroke(s, duration=hand_duration(s)) for s in solutions],
@@ -97,6 +101,33 @@ def main():
         [hive("Hive 1", -3.0, 1.5, True)], [spot("Dog Spot 1", 0, -3.0)], 10,
         [[[-1.1, -4.2], [-1.1, -0.9], [1.1, -0.9], [1.1, -4.2]]], [[-2, -1.4], [0, 0.2], [2, -1.4]],
         stops=[(3.9, -4.4), (0, 1.0), (-3.9, -4.4)])
+    # The red bee under a bomb: a bomb hangs over the dog and drops when play starts, the red bee comes along
+    # the ground from the right and the swarm from the high hive on the left. A roof over both shuts the bomb
+    # in with the dog; a low arch slipped under the bomb, from the ground on the red bee's side round the
+    # dog's head to the ground on the other, takes the bomb and the red bee. It is drawn from the red bee's
+    # side: drawn the other way it loses a few trials in fifty.
+    add(4, "the red bee and the bomb", "red", (3.6, -1.8, False), g() + [block("Stone", -0.8, -5.6, 0.4, 0.8)],
+        [hive("Hive 1", 3.6, -5.2, False), hive("Hive 2", -3.2, 1.8, True)], [spot("Dog Spot 1", 0, G)], 14,
+        [[[1.3, -5.9], [1.2, -4.9], [0.5, -4.4], [-0.5, -4.4], [-1.2, -4.9], [-1.4, -5.95]]],
+        [[-2, -4.4], [0, -2.3], [2, -4.4]],
+        hazards=[use("bomb", "Bomb", 0, -3.15)], extra={"bombsInMap": ["Level/Bomb"]})
+    # The king and the spiked wall: the dog stands with its back to a low wall on the right whose face is
+    # spiked, the king comes along the ground from the left and the swarm over the wall from the high hive on
+    # the right. A wide roof rests its right end on the wall, its left leg hangs short of the ground and the
+    # king flies in under it; a narrow roof from the ground on the king's side over the dog's head puts its
+    # right leg down between the dog and the spikes (a dog shoved onto them dies).
+    add(5, "the king and the spiked wall", "king", (-3.6, -1.8, True),
+        g() + [pillar("Wall", 1.75, -3.8, w=0.5), spikes("Spikes", 1.25, -5.2, rot=90, length=1.6)],
+        [hive("Hive 1", -3.6, -5.2, True), hive("Hive 2", 3.0, 1.5, False)], [spot("Dog Spot 1", 0, G)], 12,
+        [[[-1.7, -5.8], [-0.25, -4.0], [0.75, -5.5]]], [[-2, -4.4], [0, -2.8], [2, -4.4]])
+    # A ring of fire: the dog stands on a short pillar between a hive at each side, the shooter's stops low
+    # at the left, high at the right and low at the right, so no side is free of bees or shots. A roof or a dome
+    # over the dog loses; the line closes round the dog, drawn from beside its feet over its head and down
+    # past the pillar's top on the far side, hooked in under it.
+    add(6, "a ring of fire", "shot", (-3.6, 1.2, True), g() + [pillar("Pillar", 0, -3.6)],
+        [hive("Hive 1", -3.4, -1.5, True), hive("Hive 2", 3.4, -4.0, False)], [spot("Dog Spot 1", 0, -3.6)], 14,
+        [[[-0.2, -4.2], [0.3, -1.9], [1.3, -3.7], [1.0, -4.2]]], [[-2, -2.0], [0, -0.4], [2, -2.0]],
+        stops=[(-3.9, -5.8), (3.9, -2.0), (3.9, -5.8)])
 
     exp = json.loads(os.environ.get("EXP", "null"))
     if exp:
@@ -113,7 +144,7 @@ def main():
 
 # The solver's shortest robust ink per level: `pelvoran solve boss:N --budget 90 --jobs 3`, rerun after any
 # change to a level's geometry.
-INK = {1: 3.94, 2: 4.74, 3: 6.91}
+INK = {1: 3.94, 2: 4.74, 3: 6.91, 4: 4.36, 5: 3.55, 6: 4.28}
 
 
 if __name__ == "__main__":

@@ -129,6 +129,19 @@ def main():
         [[[-0.2, -4.2], [0.3, -1.9], [1.3, -3.7], [1.0, -4.2]]], [[-2, -2.0], [0, -0.4], [2, -2.0]],
         stops=[(-3.9, -5.8), (3.9, -2.0), (3.9, -5.8)])
 
+    # The shooter and the spider: a spider hangs over the dog, the swarm's hive is straight above it and the
+    # shooter's stops are on the right, low, level with the dog's head and high. A roof or a dome over the
+    # dog is carried off; an arch drawn high, up round the spider from the right to the left, is let go and
+    # settles over the dog on the stone at its left and the ground at its right, its right leg in the low
+    # line of fire.
+    add(7, "the shooter and the spider", "shot", (3.6, 1.2, False), g() + [block("Stone", -0.8, -5.6, 0.4, 0.8)],
+        [hive("Hive 1", 0.8, 2.5, False)], [spot("Dog Spot 1", 0, G)], 10,
+        [[[0.8, -3.2], [0.75, -2.3], [0.3, -1.6], [-0.2, -1.35], [-0.7, -1.5], [-1.2, -2.1], [-1.5, -3.0], [-1.5, -3.5]],
+         [[0.9, -3.4], [0.8, -2.4], [0.4, -1.7], [-0.2, -1.4], [-0.8, -1.6], [-1.3, -2.3], [-1.6, -3.4]]],
+        [[-2.1, G + 0.1], [-2.1, -3.6], [2.1, -3.6], [2.1, G + 0.1]],
+        stops=[(3.9, -5.4), (3.9, -3.8), (2.6, 0.0)],
+        hazards=[use("spider", "Spider", -0.2, -1.6)], extra={"spiders": ["Level/Spider"]})
+
     exp = json.loads(os.environ.get("EXP", "null"))
     if exp:
         # A trial layout, written in the place of level `exp["level"]` so the runner can start it.
@@ -144,7 +157,7 @@ def main():
 
 # The solver's shortest robust ink per level: `pelvoran solve boss:N --budget 90 --jobs 3`, rerun after any
 # change to a level's geometry.
-INK = {1: 3.94, 2: 4.74, 3: 6.91, 4: 4.36, 5: 3.55, 6: 4.28}
+INK = {1: 3.94, 2: 4.74, 3: 6.91, 4: 4.36, 5: 3.55, 6: 4.28, 7: 4.45}
 
 
 if __name__ == "__main__":

@@ -11,10 +11,10 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from make_hard import hive, pillar, stroke  # noqa: E402
+from make_hard import hive, pillar, write_hard  # noqa: E402
 from make_hazards import use  # noqa: E402
 from make_map2 import spikes  # noqa: E402
-from make_normal import (FAR, GROUND_Y, HIVE_Y, SAFE_X, block, ground, hand_duration, length,  # noqa: E402
+from make_normal import (FAR, GROUND_Y, HIVE_Y, SAFE_X, block, ground,  # noqa: E402
                          loose, outside, spot)
 
 OUT = os.path.join(HERE, "..", "boss")
@@ -46,30 +46,14 @@ def level(number, title, kind, box, scenery, hives, spots, bees, solutions, naiv
     shooting bee's path; `hazards`: objects from data/templates, with `extra` the MapController's lists of
     them. `ink`: the solver's shortest robust line (`pelvoran solve boss:N`); the star thresholds and the
     length limit follow from it."""
-    ink = INK[number] if ink is None else ink
-    three = round(ink * 1.15, 1)
-    two = round(ink * 1.6, 1)
-    limit = round(ink * 2.5, 1)
-    for s in solutions:
-        assert length(s) <= two, "level %d: a recorded solution (%.2f) must earn two stars (%.1f)" % (number, length(s), two)
     sbox = special_box(*box)
     markers = path(stops) if kind == "shot" else []
     sbox["children"][0]["components"][0]["connectedMarker"] = ["Level/" + m["name"] for m in markers]
     children = scenery + list(hazards) + list(loose_blocks) + hives + spots + [sbox] + markers + outside()
-    names = lambda objs: ["Level/" + o["name"] for o in objs]
-    mc = {"type": "MapController", "beeBoxes": names(hives), "dogs": names(spots),
-          "blocksCanFall": names(loose_blocks), "numberOfBees": bees, "hardMode": True,
-          "_timePlay": 8, "_maxLength": limit, "_length2Star": two, "_length3Star": three,
-          KINDS[kind]: True, "beeHardHolder": "Level/Special Box/Holder"}
-    mc.update(extra or {})
-    doc = {"title": title,
-           "object": {"name": "Level", "components": [mc], "children": children},
-           "solutions": [stroke(s, duration=hand_duration(s)) for s in solutions],
-           "noShield": stroke(no_shield, duration=0.2),
-           "naive": stroke(naive)}
-    with open(os.path.join(OUT, "%03d.json" % number), "w") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    special = {KINDS[kind]: True, "beeHardHolder": "Level/Special Box/Holder"}
+    special.update(extra or {})
+    write_hard(OUT, number, title, INK[number] if ink is None else ink, children, hives, spots, bees, solutions,
+               naive, no_shield, loose_blocks, special)
 
 
 def main():

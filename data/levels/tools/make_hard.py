@@ -27,29 +27,37 @@ def stroke(points, at=0.6, duration=0.6):
     return {"after": "scene_loaded:GamePlay", "steps": [{"at": at, "stroke": points, "duration": duration}]}
 
 
-def level(number, title, scenery, hives, spots, bees, solutions, naive, no_shield=FAR, loose_blocks=(), ink=None):
-    """`ink`: the solver's shortest robust line on this level (`pelvoran solve hard:N`); the star thresholds
-    and the length limit follow from it."""
-    ink = INK[number] if ink is None else ink
+def write_hard(out, number, title, ink, children, hives, spots, bees, solutions, naive, no_shield, loose_blocks=(),
+               extra=None):
+    """Writes a level played by the hard bees to `out`/NNN.json: its MapController (stars and the length limit
+    from `ink`, the solver's shortest robust line; `extra` adds fields) and its three proofs."""
     three = round(ink * 1.15, 1)
     two = round(ink * 1.6, 1)
     limit = round(ink * 2.5, 1)
     for s in solutions:
         assert length(s) <= two, "level %d: a recorded solution (%.2f) must earn two stars (%.1f)" % (number, length(s), two)
-    children = scenery + list(loose_blocks) + hives + spots + outside()
     names = lambda objs: ["Level/" + o["name"] for o in objs]
     mc = {"type": "MapController", "beeBoxes": names(hives), "dogs": names(spots),
           "blocksCanFall": names(loose_blocks), "numberOfBees": bees, "hardMode": True,
           "_timePlay": 8, "_maxLength": limit, "_length2Star": two, "_length3Star": three}
+    mc.update(extra or {})
     doc = {"title": title,
            "object": {"name": "Level", "components": [mc], "children": children},
            # A solution is drawn at the pace of a hand, as the solver draws its lines.
            "solutions": [stroke(s, duration=hand_duration(s)) for s in solutions],
            "noShield": stroke(no_shield, duration=0.2),
            "naive": stroke(naive)}
-    with open(os.path.join(OUT, "%03d.json" % number), "w") as f:
+    with open(os.path.join(out, "%03d.json" % number), "w") as f:
         json.dump(doc, f, indent=1, ensure_ascii=False)
         f.write("\n")
+
+
+def level(number, title, scenery, hives, spots, bees, solutions, naive, no_shield=FAR, loose_blocks=(), ink=None):
+    """`ink`: the solver's shortest robust line on this level (`pelvoran solve hard:N`); the star thresholds
+    and the length limit follow from it."""
+    children = scenery + list(loose_blocks) + hives + spots + outside()
+    write_hard(OUT, number, title, INK[number] if ink is None else ink, children, hives, spots, bees, solutions,
+               naive, no_shield, loose_blocks)
 
 
 def pillar(name, x, top, w=1.2):

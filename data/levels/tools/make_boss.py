@@ -11,11 +11,11 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from make_hard import hive, pillar, write_hard  # noqa: E402
+from make_hard import hive, pillar, trial_parts, write_hard  # noqa: E402
 from make_hazards import use  # noqa: E402
 from make_map2 import spikes  # noqa: E402
 from make_normal import (FAR, GROUND_Y, HIVE_Y, SAFE_X, block, ground,  # noqa: E402
-                         loose, outside, spot)
+                         outside, spot)
 
 OUT = os.path.join(HERE, "..", "boss")
 
@@ -129,10 +129,7 @@ def main():
     exp = json.loads(os.environ.get("EXP", "null"))
     if exp:
         # A trial layout, written in the place of level `exp["level"]` so the runner can start it.
-        hv = [hive("Hive %d" % (i + 1), x, y, m) for i, (x, y, m) in enumerate(exp["hives"])]
-        sc = ([] if exp.get("noground") else g()) + [block("B%d" % i, *b) for i, b in enumerate(exp.get("blocks", []))]
-        sp = [spot("Dog Spot %d" % (i + 1), x, y) for i, (x, y) in enumerate(exp.get("dogs", [[0, G]]))]
-        lb = [loose("L%d" % i, *b) for i, b in enumerate(exp.get("loose", []))]
+        sc, hv, sp, lb = trial_parts(exp, g)
         add(exp["level"], "trial", exp["kind"], exp["box"], sc, hv, sp, exp["bees"], [FAR], FAR,
             stops=exp.get("stops", ()), loose_blocks=lb, ink=exp.get("ink", 4.0))
     for number, (args, kw) in sorted(levels.items()):

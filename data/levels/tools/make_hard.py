@@ -60,6 +60,17 @@ def level(number, title, scenery, hives, spots, bees, solutions, naive, no_shiel
                naive, no_shield, loose_blocks)
 
 
+def trial_parts(exp, g):
+    """A trial layout from the EXP setting (JSON: hives as [x, y, mirrored], blocks, dogs, loose blocks,
+    "noground"), for trying a layout with the solver before it becomes a level: its scenery, hives, dog spots
+    and loose blocks. `g` makes the ground."""
+    hv = [hive("Hive %d" % (i + 1), x, y, m) for i, (x, y, m) in enumerate(exp["hives"])]
+    sc = ([] if exp.get("noground") else g()) + [block("B%d" % i, *b) for i, b in enumerate(exp.get("blocks", []))]
+    sp = [spot("Dog Spot %d" % (i + 1), x, y) for i, (x, y) in enumerate(exp.get("dogs", [[0, GROUND_Y]]))]
+    lb = [loose("L%d" % i, *b) for i, b in enumerate(exp.get("loose", []))]
+    return sc, hv, sp, lb
+
+
 def pillar(name, x, top, w=1.2):
     """A pillar standing on the ground up to `top`."""
     return block(name, x, (top + GROUND_Y) / 2, w, top - GROUND_Y)
@@ -158,10 +169,7 @@ def main():
     exp = json.loads(os.environ.get("EXP", "null"))
     if exp:
         # A trial layout, written after the real levels so the runner can start it.
-        hv = [hive("Hive %d" % (i + 1), x, y, m) for i, (x, y, m) in enumerate(exp["hives"])]
-        sc = ([] if exp.get("noground") else g()) + [block("B%d" % i, *b) for i, b in enumerate(exp.get("blocks", []))]
-        sp = [spot("Dog Spot %d" % (i + 1), x, y) for i, (x, y) in enumerate(exp.get("dogs", [[0, G]]))]
-        lb = [loose("L%d" % i, *b) for i, b in enumerate(exp.get("loose", []))]
+        sc, hv, sp, lb = trial_parts(exp, g)
         add("trial", sc, hv, sp, exp["bees"], [FAR], FAR, loose_blocks=lb, ink=1.0)
     for f in os.listdir(OUT):
         if f.endswith(".json"):

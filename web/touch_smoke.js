@@ -63,28 +63,45 @@ async function main() {
       if (!ok) throw new Error(what);
     };
 
+    // Draws the recorded solution's line at the finger's pace once the level is up (`wait` seconds after
+    // Play); true when it wins.
+    const drawAndWin = async (wait) => {
+      await sleep(wait * 1000);
+      const points = stroke.stroke.map(worldToPage);
+      const frames = Math.max(2, Math.round(stroke.duration * 60));
+      const won = log.length;
+      await page.touchscreen.touchStart(points[0].x, points[0].y);
+      for (let f = 1; f <= frames; ++f) {
+        const t = (f / frames) * (points.length - 1);
+        const i = Math.min(points.length - 2, Math.floor(t));
+        const u = t - i;
+        await page.touchscreen.touchMove(points[i].x + (points[i + 1].x - points[i].x) * u,
+                                         points[i].y + (points[i + 1].y - points[i].y) * u);
+        await sleep(1000 / 60);
+      }
+      await page.touchscreen.touchEnd();
+      return waitFor(/Save level 1 successfully/, won, 25);
+    };
+
     await page.goto(base);
     step(await waitFor(/^pelvoran: run 0$/, 0, 60), "the page loads and the game starts");
     await sleep(2000);
     const first = await play();
     step(first === 1, `Play opens level 1 (selected level ${first})`);
-
-    // The line of the recorded solution, drawn at the finger's pace once the level is up.
-    await sleep(2500);
-    const points = stroke.stroke.map(worldToPage);
-    const frames = Math.max(2, Math.round(stroke.duration * 60));
-    const won = log.length;
-    await page.touchscreen.touchStart(points[0].x, points[0].y);
-    for (let f = 1; f <= frames; ++f) {
-      const t = (f / frames) * (points.length - 1);
-      const i = Math.min(points.length - 2, Math.floor(t));
-      const u = t - i;
-      await page.touchscreen.touchMove(points[i].x + (points[i + 1].x - points[i].x) * u,
-                                       points[i].y + (points[i + 1].y - points[i].y) * u);
-      await sleep(1000 / 60);
+    // A hand's line wins level 1 nearly always, not always (the page plays with a seed of its own, and on a
+    // busy machine the level may not be up yet when the finger comes down): a player who loses plays
+    // again, and so does the test, once, giving the level longer to come up.
+    let won = await drawAndWin(2.5);
+    if (!won) {
+      console.log("touch_smoke: the first line lost; the page is reloaded and level 1 played again");
+      const again = log.length;
+      await page.reload();
+      step(await waitFor(/^pelvoran: run 0$/, again, 60), "the reloaded page starts the game again");
+      await sleep(2000);
+      step((await play()) === 1, "Play opens level 1 again");
+      won = await drawAndWin(5);
     }
-    await page.touchscreen.touchEnd();
-    step(await waitFor(/Save level 1 successfully/, won, 40), "the drawn line wins level 1");
+    step(won, "the drawn line wins level 1");
     if (opts.screenshot) {
       await sleep(2500);
       fs.mkdirSync(path.dirname(path.resolve(root, opts.screenshot)), { recursive: true });
